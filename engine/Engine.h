@@ -1,0 +1,122 @@
+#pragma once
+// One running game world. Tick(dt) runs a frame in this order:
+//   1. input: queued taps, drags and keys go to the handlers (widgets, then 3D colliders)
+//   2. FixedUpdate for each 0.02 s physics step due
+//   3. Start for components that have not started
+//   4. Update
+//   5. routines whose wait is over
+//   6. tweens and animations (tickers)
+//   7. destruction of what was destroyed this frame (OnDisable, OnDestroy)
+//   8. scene loads that are due
+// The headless front end ticks with a fixed dt, so a run is the same on every machine.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/time/Clock.h"
+#include "engine/time/RoutineRunner.h"
+
+namespace engine {
+
+class Preferences;
+class Settings;
+
+// Advanced once a frame after routines: tweens and animation players.
+class Ticker {
+public:
+    virtual ~Ticker() = default;
+    virtual void Advance(const Clock& clock) = 0;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine most recently created and still alive; only the static manager locator of
+    // the game uses it, everything else reaches its engine through its objects.
+    static Engine* Current();
+
+    void Tick(float dt);
+    void RunFrames(int frames, float dt = 1.0f / 60.0f);
+    // Ticks until `seconds` of simulated time have passed.
+    void RunFor(float seconds, float dt = 1.0f / 60.0f);
+
+    Clock& clock() { return clock_; }
+    Input& input() { return input_; }
+    Application& application() { return application_; }
+    SceneManager& scenes() { return *scenes_; }
+    Templates& templates() { return templates_; }
+    Resources& resources() { return resources_; }
+    RoutineRunner& routines() { return routines_; }
+
+    // In the scene being built, else the active scene (or under `parent`).
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject* Instantiate(std::string_view templateName, GameObject* parent = nullptr) {
+        return templates_.Instantiate(templateName, parent);
+    }
+    // Removed at the end of this frame; OnDisable and OnDestroy run then.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    void AddTicker(Ticker* t);
+    void RemoveTicker(Ticker* t);
+
+    // While a template or scene is being built, Awake and OnEnable wait until it is complete.
+    class Construction {
+    public:
+        explicit Construction(Engine& e) : e_(e) { ++e_.constructionDepth_; }
+        ~Construction();
+    private:
+        Engine& e_;
+    };
+    bool Constructing() const { return constructionDepth_ > 0; }
+
+    std::size_t ComponentCount() const { return components_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Lifecycle;
+    friend class SceneManager;
+    void Register(Component* c);
+    void DestroyNow(const std::vector<GameObject*>& roots);
+    void DestroyPending();
+
+    Clock clock_;
+    Input input_;
+    Application application_;
+    Resources resources_;
+    Templates templates_{*this};
+    RoutineRunner routines_{clock_};
+    std::unique_ptr<SceneManager> scenes_;
+
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> snapshot_;    // reused every phase: an idle frame allocates nothing
+    std::vector<Component*> pendingLifecycle_;
+    std::vector<Handle<GameObject>> pendingDestroyObjects_;
+    std::vector<Handle<Component>> pendingDestroyComponents_;
+    std::vector<Ticker*> tickers_;
+    std::vector<Ticker*> tickerSnapshot_;
+    bool tickersDirty_ = false;
+    int constructionDepth_ = 0;
+    bool anyDestroyed_ = false;
+    bool ticking_ = false;
+    // Destroyed objects and components wait here until the frame is over, so raw pointers
+    // taken for a phase stay valid; handles to them are already null.
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+    void FreeDead();
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine
