@@ -27,6 +27,7 @@ Engine::~Engine() {
     }
     FreeDead();
     scenes_.reset();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     if (g_current == this) g_current = previous_;
 }
 

@@ -10,6 +10,8 @@
 //   8. scene loads that are due
 // The headless front end ticks with a fixed dt, so a run is the same on every machine.
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +86,27 @@ public:
 
     std::size_t ComponentCount() const { return components_.size(); }
 
+    // One instance of T per engine, made on first use (T(Engine&) or T()), destroyed after
+    // every scene: how modules keep per-engine state (state-machine globals, audio backend,
+    // UI roots) without globals.
+    template <class T>
+    T& Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it != services_.end()) return *static_cast<T*>(it->second.get());
+        std::shared_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, Engine&>) made = std::make_shared<T>(*this);
+        else made = std::make_shared<T>();
+        T& ref = *made;
+        services_.emplace(std::type_index(typeid(T)), std::move(made));
+        serviceOrder_.push_back(std::type_index(typeid(T)));
+        return ref;
+    }
+    template <class T>
+    T* FindService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
 private:
     friend class GameObject;
     friend class Lifecycle;
@@ -117,6 +140,8 @@ private:
     std::vector<std::unique_ptr<Component>> deadComponents_;
     void FreeDead();
     Engine* previous_ = nullptr;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::type_index> serviceOrder_;  // destroyed in reverse order of creation
 };
 
 }  // namespace engine

@@ -132,3 +132,21 @@ TEST_F(LifecycleTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+struct Counter {
+    explicit Counter(engine::Engine& e) : engine(&e) {}
+    engine::Engine* engine;
+    int n = 0;
+};
+}  // namespace
+
+TEST(EngineServices, OnePerEngine) {
+    engine::Engine a;
+    engine::Engine b;
+    a.Service<Counter>().n = 3;
+    EXPECT_EQ(a.Service<Counter>().n, 3);
+    EXPECT_EQ(b.Service<Counter>().n, 0);
+    EXPECT_EQ(a.Service<Counter>().engine, &a);
+    EXPECT_EQ(b.FindService<int>(), nullptr);
+}
