@@ -83,7 +83,7 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name,
     auto op = std::make_shared<SceneLoad>();
     op->name = name;
     op->mode = mode;
-    op->requestedFrame = engine_.clock().frameCount();
+    op->requestedFrame = engine_.clock().CurrentFrame();
     if (!IsRegistered(name)) {
         Log::Error("no scene named \"{}\" is registered", name);
         op->done = op->failed = true;

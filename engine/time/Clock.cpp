@@ -5,6 +5,7 @@
 namespace engine {
 
 int Clock::BeginFrame(float dt) {
+    inFrame_ = true;
     dt = std::clamp(dt, 0.0f, kMaxFrameTime);
     unscaledDeltaTime_ = dt;
     deltaTime_ = dt * timeScale_;

@@ -21,7 +21,12 @@ public:
     // Starts a frame; returns how many fixed steps are due.
     int BeginFrame(float dt);
     void AdvanceFixed() { fixedTime_ += kFixedStep; }
-    void EndFrame() { ++frameCount_; }
+    void EndFrame() {
+        ++frameCount_;
+        inFrame_ = false;
+    }
+    // The last frame already begun: work requested between frames waits for the next one only.
+    long CurrentFrame() const { return inFrame_ ? frameCount_ : frameCount_ - 1; }
 
 private:
     float deltaTime_ = 0, unscaledDeltaTime_ = 0;
@@ -29,6 +34,7 @@ private:
     double accumulator_ = 0;
     float timeScale_ = 1;
     long frameCount_ = 0;
+    bool inFrame_ = false;
 };
 
 }  // namespace engine

@@ -40,7 +40,7 @@ void RoutineRunner::Arm(RoutineWait& w) const {
     if (w.kind == RoutineWait::Kind::Seconds) w.until = clock_.time() + w.seconds;
     if (w.kind == RoutineWait::Kind::RealSeconds) w.until = clock_.unscaledTime() + w.seconds;
     // A frame wait is due from the next routine phase on.
-    if (w.kind == RoutineWait::Kind::Frame) w.until = static_cast<double>(clock_.frameCount());
+    if (w.kind == RoutineWait::Kind::Frame) w.until = static_cast<double>(clock_.CurrentFrame());
 }
 
 bool RoutineRunner::Due(RoutineWait& w) const {
