@@ -1,1 +1,45 @@
-int main() { return 0; }
+// wardsim: the student app. `wardsim run --headless` plays without a window; `wardsim settings`
+// shows the settings in force.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "apps/wardsim/headless/HeadlessRunner.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"wardsim: nursing ward simulation"};
+    app.require_subcommand(1);
+
+    wardsim::HeadlessOptions headless;
+    bool headlessFlag = false;
+    auto* run = app.add_subcommand("run", "play the game");
+    run->add_flag("--headless", headlessFlag, "without a window (fixed frame time)");
+    run->add_option("--scene", headless.scene, "scene to start in");
+    run->add_option("--script", headless.script, "driver script to play")->check(CLI::ExistingFile);
+    run->add_option("--frames", headless.frames, "frames to run (after the script)");
+    run->add_option("--dt", headless.dt, "frame time in seconds (default 1/60)");
+    run->add_flag("--dump-ui", headless.dumpUi, "print the visible widget tree");
+
+    auto* settings = app.add_subcommand("settings", "print the settings in force");
+
+    CLI11_PARSE(app, argc, argv);
+
+    std::filesystem::path dataDir = engine::DataDirectory::Default();
+    if (engine::DataDirectory::Ensure(dataDir)) engine::Log::OpenFile((dataDir / "logs" / "wardsim.log").string());
+
+    if (*settings) {
+        std::cout << engine::Settings::Load(dataDir).Describe().dump(2) << "\n";
+        return 0;
+    }
+    if (*run) {
+        if (!headlessFlag) {
+            std::cerr << "this build has no window yet; use --headless\n";
+            return 2;
+        }
+        return wardsim::HeadlessRunner::Run(headless, std::cout, std::cerr);
+    }
+    return 0;
+}

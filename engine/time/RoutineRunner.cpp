@@ -24,7 +24,7 @@ RoutineId RoutineRunner::Start(Component* owner, Routine routine) {
     // The first step runs now, as the caller expects; the entry may move while it runs.
     std::size_t index = entries_.size() - 1;
     ++running_;
-    bool alive = Step(entries_[index]);
+    bool alive = Step(index);
     --running_;
     if (!alive || entries_[index].stopped) {
         DestroyStack(entries_[index]);
@@ -56,22 +56,17 @@ bool RoutineRunner::Due(RoutineWait& w) const {
     return true;
 }
 
-bool RoutineRunner::Step(Entry& e) {
-    // Indices, not references: a resumed routine may start others and grow entries_.
-    RoutineId id = e.id;
-    auto find = [this, id]() -> Entry* {
-        for (auto& x : entries_)
-            if (x.id == id) return &x;
-        return nullptr;
-    };
-    Entry* cur = &e;
+bool RoutineRunner::Step(std::size_t index) {
+    // An index, not a reference: a resumed routine may start others and grow entries_, but
+    // nothing is removed while routines run, so the index stays valid.
+    Entry* cur = &entries_[index];
     for (;;) {
         if (cur->stopped || cur->stack.empty()) return false;
         Routine::Handle top = cur->stack.back();
         top.promise().wait = {};
         top.resume();
-        cur = find();
-        if (!cur || cur->stopped) return false;
+        cur = &entries_[index];
+        if (cur->stopped) return false;
         auto& p = top.promise();
         if (top.done()) {
             if (p.error) {
@@ -106,7 +101,7 @@ void RoutineRunner::ResumeDue() {
         Entry& e = entries_[i];
         if (e.stopped || e.stack.empty()) continue;
         if (!Due(e.stack.back().promise().wait)) continue;
-        if (!Step(entries_[i])) {
+        if (!Step(i)) {
             Entry& done = entries_[i];
             DestroyStack(done);
             done.stopped = true;

@@ -32,7 +32,7 @@ private:
         bool stopped = false;
     };
     // Runs the top of the stack until it waits on something not yet due; false when finished.
-    bool Step(Entry& e);
+    bool Step(std::size_t index);
     bool Due(RoutineWait& w) const;
     void Arm(RoutineWait& w) const;
     static void DestroyStack(Entry& e);

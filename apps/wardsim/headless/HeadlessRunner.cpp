@@ -1,0 +1,66 @@
+#include "apps/wardsim/headless/HeadlessRunner.h"
+
+#include <ostream>
+
+#include "apps/wardsim/AppContent.h"
+#include "engine/Engine.h"
+#include "engine/platform/Log.h"
+
+namespace wardsim {
+
+std::vector<HeadlessRunner::Reporter>& HeadlessRunner::Reporters() {
+    static std::vector<Reporter> reporters;
+    return reporters;
+}
+
+HeadlessRunner::ScriptPlayer& HeadlessRunner::Player() {
+    static ScriptPlayer player;
+    return player;
+}
+
+void HeadlessRunner::AddReporter(Reporter r) { Reporters().push_back(std::move(r)); }
+void HeadlessRunner::SetScriptPlayer(ScriptPlayer p) { Player() = std::move(p); }
+
+nlohmann::json HeadlessRunner::State(engine::Engine& engine) {
+    nlohmann::json state = nlohmann::json::object();
+    state["scene"] = engine.scenes().ActiveScene().name();
+    state["frames"] = engine.clock().frameCount();
+    state["time"] = engine.clock().time();
+    for (auto& r : Reporters()) r(engine, state);
+    return state;
+}
+
+int HeadlessRunner::Run(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.dt <= 0 || options.dt > 1) {
+        err << "--dt must be between 0 and 1 second\n";
+        return 2;
+    }
+    if (options.frames < 0) {
+        err << "--frames must not be negative\n";
+        return 2;
+    }
+    engine::Engine engine;
+    RegisterAppContent(engine);
+    std::string scene = options.scene.empty() ? FirstScene() : options.scene;
+    if (!scene.empty()) {
+        if (!engine.scenes().IsRegistered(scene)) {
+            err << "no scene named \"" << scene << "\"\n";
+            return 2;
+        }
+        engine.scenes().LoadScene(scene);
+    }
+    int status = 0;
+    if (!options.script.empty()) {
+        if (!Player()) {
+            err << "this build cannot play scripts\n";
+            return 2;
+        }
+        status = Player()(engine, options, err);
+        if (status == 2) return status;
+    }
+    for (int i = 0; i < options.frames; ++i) engine.Tick(options.dt);
+    out << State(engine).dump(2) << "\n";
+    return status;
+}
+
+}  // namespace wardsim

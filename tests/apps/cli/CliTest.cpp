@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+// Runs wardsim with a private data directory; stderr is discarded.
+Result Wardsim(const wardtest::TempDir& data, const std::string& args) {
+    std::string cmd = "WARDSIM_DATA_DIR='" + data.path().string() + "' " WARDSIM_BINARY " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(WardsimCli, HeadlessRunPrintsTheFinalStateAsJson) {
+    wardtest::TempDir data;
+    Result r = Wardsim(data, "run --headless --frames 30 --dt 0.02");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state["frames"], 30);
+    EXPECT_NEAR(state["time"].get<double>(), 0.6, 1e-5);
+    EXPECT_TRUE(state.contains("scene"));
+}
+
+TEST(WardsimCli, BadArgumentsExitWithStatusTwo) {
+    wardtest::TempDir data;
+    EXPECT_EQ(Wardsim(data, "run --headless --scene NoSuchScene").status, 2);
+    EXPECT_EQ(Wardsim(data, "run --headless --dt 0").status, 2);
+    EXPECT_NE(Wardsim(data, "run --headless --script /no/such/file").status, 0);
+}
+
+TEST(WardsimCli, SettingsShowWhetherTheFieldKeyIsSetButNeverItsValue) {
+    wardtest::TempDir data;
+    data.Write("settings.json", R"({"fieldKey": "QWERTYUIOPASDFGH", "roomHost": "rooms.example.edu"})");
+    Result r = Wardsim(data, "settings");
+    ASSERT_EQ(r.status, 0);
+    auto s = nlohmann::json::parse(r.out);
+    EXPECT_EQ(s["fieldKey"], "set");
+    EXPECT_EQ(s["roomHost"], "rooms.example.edu");
+    EXPECT_EQ(r.out.find("QWERTYUIOPASDFGH"), std::string::npos);
+}
+
+}  // namespace
