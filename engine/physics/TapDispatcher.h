@@ -1,0 +1,50 @@
+#pragma once
+// Turns pointer presses and releases into taps on 3D objects (an engine service; Install is
+// idempotent). It listens at priority 100, after the widgets, which consume presses that land on
+// the UI. A press and its release make a tap when the pointer never strayed more than `slop`
+// pixels from the press and both rays from the main camera hit the same object, as with a
+// button: pressing one bed and releasing over the other taps neither. Every live component of
+// that object then gets OnTap(), in the order they were added.
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+struct InputEvent;
+
+class TapDispatcher {
+public:
+    static constexpr int kPriority = 100;
+
+    explicit TapDispatcher(Engine& engine);
+    ~TapDispatcher();
+    TapDispatcher(const TapDispatcher&) = delete;
+    TapDispatcher& operator=(const TapDispatcher&) = delete;
+
+    static TapDispatcher& Install(Engine& engine);
+
+    float slop = 10;  // pixels; further than this and the gesture is a drag
+
+    // The object under a screen point, seen from the main camera; null without camera or hit.
+    GameObject* Pick(Vec2 screen) const;
+
+private:
+    struct Press {
+        int pointer;
+        Vec2 at;
+        Handle<GameObject> target;
+        bool dragged;
+    };
+    bool OnInput(const InputEvent& e);
+    void DeliverTap(GameObject& target);
+
+    Engine& engine_;
+    int handlerId_ = 0;
+    std::vector<Press> presses_;  // one per pointer held down
+};
+
+}  // namespace engine
