@@ -9,10 +9,18 @@
 // A routine waits with co_await on NextFrame, WaitSeconds (scaled time), WaitRealSeconds,
 // WaitUntil (a predicate checked each frame), WaitFor (anything with IsDone(), such as a
 // request or a scene load) or another Routine (runs as a child; the parent goes on when it ends).
+//
+// g++ 12 destroys a non-trivial temporary inside a co_await expression twice. So every awaiter
+// here is trivially destructible: WaitUntil's predicate must capture only references, pointers
+// and plain values (checked at compile time), and WaitFor takes the pending object by
+// reference; keep the shared_ptr in a local variable of the routine:
+//   auto load = engine().scenes().LoadSceneAsync("NS1A");
+//   co_await WaitFor{*load};
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -31,7 +39,7 @@ struct RoutineWait {
     double until = 0;  // for Seconds and RealSeconds: the clock value to reach
     float seconds = 0; // requested length, turned into `until` by the runner
     std::function<bool()> predicate;
-    std::shared_ptr<const Pending> pending;
+    const Pending* pending = nullptr;  // owned by the waiting routine's frame
 };
 
 class Routine {
@@ -109,17 +117,31 @@ struct WaitRealSeconds {
         return detail::MakeWait([s = seconds](RoutineWait& w) { w = {}; w.kind = RoutineWait::Kind::RealSeconds; w.seconds = s; });
     }
 };
+template <class F>
 struct WaitUntil {
-    std::function<bool()> predicate;
-    auto operator co_await() const {
-        return detail::MakeWait([p = predicate](RoutineWait& w) { w = {}; w.kind = RoutineWait::Kind::Until; w.predicate = p; });
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "capture only references, pointers and plain values (see the note at the top)");
+    F predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+        h.promise().wait = {};
+        h.promise().wait.kind = RoutineWait::Kind::Until;
+        h.promise().wait.predicate = predicate;
     }
+    void await_resume() const noexcept {}
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
+
 struct WaitFor {
-    std::shared_ptr<const Pending> pending;
-    auto operator co_await() const {
-        return detail::MakeWait([p = pending](RoutineWait& w) { w = {}; w.kind = RoutineWait::Kind::Pending; w.pending = p; });
+    const Pending& pending;
+    bool await_ready() const noexcept { return pending.IsDone(); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+        h.promise().wait = {};
+        h.promise().wait.kind = RoutineWait::Kind::Pending;
+        h.promise().wait.pending = &pending;
     }
+    void await_resume() const noexcept {}
 };
 
 }  // namespace engine

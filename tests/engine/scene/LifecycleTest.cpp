@@ -35,6 +35,12 @@ struct Recorder : Component {
 class LifecycleTest : public wardtest::EngineTest {
 protected:
     std::vector<std::string> journal;
+    // The engine outlives this fixture's members and tears its objects down later.
+    void TearDown() override {
+        for (Scene* s : engine.scenes().LoadedScenes())
+            for (auto& o : s->Objects())
+                for (auto* r : o->GetComponents<Recorder>()) r->journal = nullptr;
+    }
     Recorder* Make(const std::string& label, GameObject* parent = nullptr) {
         GameObject* g = engine.CreateObject(label, parent);
         auto* r = g->AddComponent<Recorder>();

@@ -25,7 +25,7 @@ TEST_F(RoutineTest, WaitsResumeAtTheRightFrame) {
         tr->push_back("half-second");
         co_await WaitUntil{[flag] { return *flag; }};
         tr->push_back("flag");
-        co_await WaitFor{p};
+        co_await WaitFor{*p};
         tr->push_back("done");
     }(&trace, &flag, pending));
     EXPECT_EQ(trace, (std::vector<std::string>{"begin"}));
