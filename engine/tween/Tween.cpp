@@ -23,14 +23,16 @@ void Tween::OnDisable() {
 
 void Tween::Play(bool forward) {
     direction_ = forward ? Direction::Forward : Direction::Reverse;
-    Prepare();
-    SetEnabled(true);
+    SetEnabled(Prepare());
 }
 
 void Tween::ResetToBeginning() {
     started_ = false;
     factor_ = direction_ == Direction::Forward ? 0.0f : 1.0f;
-    Prepare();
+    if (!Prepare()) {
+        SetEnabled(false);
+        return;
+    }
     Sample(factor_, false);
 }
 

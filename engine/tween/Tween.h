@@ -72,8 +72,9 @@ protected:
     void OnDisable() override;
     // `factor` is already eased.
     virtual void OnUpdate(float factor, bool isFinished) = 0;
-    // Runs before playing starts or restarts (a path resolves its waypoints here).
-    virtual void Prepare() {}
+    // Runs before playing starts or restarts (a path resolves its waypoints here); false: the
+    // tween cannot play and stays disabled.
+    virtual bool Prepare() { return true; }
 
 private:
     void Restart(float duration);
