@@ -19,6 +19,7 @@ public:
     unsigned long serial() const { return serial_; }
 
 protected:
+    // Sealed: they keep the query list in step with the collider's life.
     void OnEnable() final;
     void OnDisable() final;
 
