@@ -1,0 +1,70 @@
+#pragma once
+// A one-line text entry. A press on it takes the keyboard focus; typed text is inserted at the
+// caret up to the character limit; Backspace, Delete, Left, Right, Home and End edit; Enter
+// submits and gives the focus up. Its label shows the text (masked for passwords), or the
+// default text while it is empty and not focused. Lengths count characters, not bytes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/Input.h"
+#include "engine/scene/Callback.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Handle.h"
+#include "engine/widgets/PointerHandler.h"
+
+namespace engine {
+
+class Label;
+
+class InputField : public Component, public PointerHandler {
+public:
+    enum class Type { Standard, Password };
+    enum class Validation { None, Integer, Alphanumeric };
+
+    Handle<Label> label;  // found among the children when not set
+    std::string defaultText;
+    Type inputType = Type::Standard;
+    Validation validation = Validation::None;
+    int characterLimit = 0;  // 0: none
+    std::string passwordMask = "*";
+
+    std::vector<Callback> onSubmit, onChange;
+    Event<const std::string&> submitted, changed;
+
+    const std::string& value() const { return value_; }
+    // Validated and cut to the limit; moves the caret to the end.
+    void SetValue(std::string v, bool notify = true);
+    int caret() const { return caret_; }
+    void SetCaret(int c);
+
+    bool isSelected() const { return selected_; }
+    void Select(bool on);
+    void Insert(std::string_view text);
+    void HandleKey(Key k);
+    void Submit();
+    // What the label shows now.
+    std::string displayText() const;
+
+    // From the UI system when the keyboard focus comes or goes.
+    void OnFocusChanged(bool focused);
+
+    int HandlerOrder() const override { return -10; }
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    bool Allowed(char32_t c, std::size_t at) const;
+    bool InsertText(std::string_view text);
+    void Changed(bool notify);
+    void UpdateLabel();
+
+    std::string value_;
+    int caret_ = 0;
+    bool selected_ = false;
+};
+
+}  // namespace engine

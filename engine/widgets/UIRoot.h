@@ -1,0 +1,69 @@
+#pragma once
+// The top of a UI tree: maps screen pixels to UI units and lays out its widgets.
+// UI space has its origin at the screen centre, y up. Its height is the active height:
+// the design height when fitting height, the design width over the screen aspect when fitting
+// width, the larger of the two when fitting both (the whole design stays on screen).
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/widgets/Rect.h"
+
+namespace engine {
+
+class GameObject;
+class Widget;
+
+class UIRoot : public Component {
+public:
+    int manualWidth = 1280;   // design width
+    int manualHeight = 720;   // design height
+    bool fitWidth = false;
+    bool fitHeight = true;
+
+    int activeHeight() const;
+    // UI units per screen pixel.
+    float pixelSizeAdjustment() const;
+    // The screen in UI units.
+    Vec2 size() const;
+    Rect screenRect() const { return Rect::FromCenter({0, 0}, size()); }
+    // Pixels (origin top left, y down) to UI units and back.
+    Vec2 ScreenToUI(Vec2 pixel) const;
+    Vec2 UIToScreen(Vec2 ui) const;
+
+    // One laid-out widget, in tree order.
+    struct Entry {
+        Widget* widget;
+        GameObject* object;
+        Rect rect;       // root space
+        Rect clip;       // intersection of the clipping panels above it
+        float alpha;     // with panel alphas
+        int panel;       // index into the panel order of this layout
+        int depth;
+        int order;       // place in the tree walk
+        bool hittable;
+        bool Visible() const;
+    };
+    // Resolves anchors, then records every active widget's rectangle, clip and draw order.
+    void Layout();
+    const std::vector<Entry>& entries() const { return entries_; }
+    // The top-most tap target under `ui`, ignoring `exclude` and its descendants; null if none.
+    const Entry* Raycast(Vec2 ui, const GameObject* exclude = nullptr) const;
+    // True if `a` is drawn above `b` (both from entries()).
+    bool Above(const Entry& a, const Entry& b) const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct PanelInfo {
+        int depth, order, rank;
+    };
+    void Walk(GameObject& o, struct WalkState s, unsigned pass);
+    std::vector<Entry> entries_;
+    std::vector<PanelInfo> panels_;
+    int order_ = 0;
+};
+
+}  // namespace engine
