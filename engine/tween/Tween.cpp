@@ -87,11 +87,11 @@ void Tween::Advance(const Clock& clock) {
             }
             break;
         case Style::Loop:
-            factor_ += sign * std::fmod(step, 1.0f);
+            factor_ += sign * (step < 1 ? step : std::fmod(step, 1.0f));
             factor_ -= std::floor(factor_);
             break;
         case Style::PingPong:
-            factor_ += sign * std::fmod(step, 2.0f);
+            factor_ += sign * (step < 2 ? step : std::fmod(step, 2.0f));
             // At most two bounces after the fmod.
             for (int i = 0; i < 2; ++i) {
                 if (factor_ > 1) {
