@@ -195,7 +195,7 @@ void StateMachine::RunAction(const State& state, const Action& action) {
                     if (a.delay > 0)
                         delayed_.push_back({a.id, a.event, Handle<StateMachine>(target), engine().clock().time() + a.delay});
                     else
-                        Deliver(target, a.event);
+                        target->SendEvent(a.event);
                 } else if constexpr (std::is_same_v<A, CancelAction>) {
                     CancelDelayed(a.id);
                 } else if constexpr (std::is_same_v<A, LogAction>) {
@@ -210,8 +210,6 @@ void StateMachine::RunAction(const State& state, const Action& action) {
         Log::Error("{}: <{}> at {}:{} in state \"{}\" failed", DebugName(), action.element, graph_->file, action.line, state.id);
     }
 }
-
-void StateMachine::Deliver(StateMachine* target, const std::string& event) { target->SendEvent(event); }
 
 StateMachine* StateMachine::TargetMachine(const std::string& targetVar) const {
     GameObject* g = Evaluate(Operand{Operand::Kind::Variable, {}, targetVar, ValueType::Object}).AsObject();

@@ -92,7 +92,6 @@ private:
     void RunAction(const State& state, const Action& action);
     bool Holds(const Condition& c) const;
     Value Evaluate(const Operand& o) const;
-    void Deliver(StateMachine* target, const std::string& event);
     StateMachine* TargetMachine(const std::string& targetVar) const;
 
     std::shared_ptr<const Graph> graph_;
