@@ -182,7 +182,8 @@ void Animation::Advance(const Clock& clock) {
         }
         s.time += dt * s.speed;
         WrapMode mode = Resolve(s);
-        if (s.sectionLoop_ && mode == WrapMode::Loop && s.normalizedTime() >= s.sectionEnd_)
+        // The section's own wrap decides, whatever the clip's: a once-clip's section loops too.
+        if (s.sectionLoop_ && s.normalizedTime() >= s.sectionEnd_)
             s.SetNormalizedTime(s.sectionStart_);
         if (mode == WrapMode::Once && ((s.speed >= 0 && s.time >= s.length()) || (s.speed < 0 && s.time <= 0)))
             s.endedThisFrame_ = true;  // shows its last pose this frame, then stops

@@ -49,8 +49,9 @@ public:
     AnimationState* CrossFadeQueued(std::string_view name, float fade = 0.3f,
                                     QueueMode queue = QueueMode::CompleteOthers,
                                     PlayMode mode = PlayMode::StopSameLayer);
-    // Cross-fades to `name` from normalized time `start`; with a Loop wrap the section from
-    // `start` to `end` repeats, with any other wrap the clip runs on past `end`.
+    // Cross-fades to `name` from normalized time `start`; with `wrap` Loop the section from
+    // `start` to `end` repeats (whatever the clip's own wrap mode), with any other wrap the clip
+    // runs on past `end` as its wrap mode says.
     bool PlaySection(std::string_view name, float start, float end, WrapMode wrap, float fade = 0.3f);
 
     // Stopping rewinds. Stop() also forgets the queue.

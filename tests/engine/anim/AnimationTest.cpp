@@ -178,6 +178,14 @@ TEST_F(AnimationTest, SectionLoopsOnlyWithLoopWrap) {
     anim->PlaySection("Walk", 0.25f, 0.75f, WrapMode::Once, 0);
     Step(5);
     EXPECT_FLOAT_EQ(anim->State("Walk")->normalizedTime(), 0.875f);  // runs on past the end
+
+    // The section's wrap rules, not the clip's: a once-clip's section repeats and never ends.
+    anim->PlaySection("Wave", 0.25f, 0.75f, WrapMode::Loop, 0);
+    Step(2);
+    EXPECT_FLOAT_EQ(anim->State("Wave")->normalizedTime(), 0.25f);
+    Step(8);
+    EXPECT_TRUE(anim->IsPlaying("Wave"));
+    EXPECT_FALSE(anim->IsPlaying("Walk"));
 }
 
 TEST_F(AnimationTest, UnknownNamesAreLoggedAndChangeNothing) {
