@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "apps/wardsim/DocCommand.h"
 #include "apps/wardsim/headless/HeadlessRunner.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Log.h"
@@ -25,13 +26,19 @@ int main(int argc, char** argv) {
 
     auto* settings = app.add_subcommand("settings", "print the settings in force");
 
+    std::string docFile;
+    auto* doc = app.add_subcommand("doc", "print how the game reads a scene document, as JSON");
+    doc->add_option("FILE", docFile, "an XML document")->required();
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*doc) return wardsim::PrintDocument(docFile, std::cout, std::cerr);
 
     std::filesystem::path dataDir = engine::DataDirectory::Default();
     if (engine::DataDirectory::Ensure(dataDir)) engine::Log::OpenFile((dataDir / "logs" / "wardsim.log").string());
 
     if (*settings) {
-        std::cout << engine::Settings::Load(dataDir).Describe().dump(2) << "\n";
+        std::cout << engine::Settings::Load(dataDir).Describe().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return 0;
     }
     if (*run) {

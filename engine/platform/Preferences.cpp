@@ -72,8 +72,8 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Flush() {
     nlohmann::json doc = nlohmann::json::object();
-    for (auto& [key, value] : values_) std::visit([&](auto& v) { doc[key] = v; }, value);
-    if (!AtomicFile::Write(file_, doc.dump(2) + "\n")) return false;
+    for (auto& entry : values_) std::visit([&](auto& v) { doc[entry.first] = v; }, entry.second);
+    if (!AtomicFile::Write(file_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) return false;
     dirty_ = false;
     return true;
 }

@@ -78,7 +78,7 @@ Settings Settings::Load(const std::filesystem::path& dataDir) {
             Log::Error("{} is not a JSON object; using the defaults", file.string());
         } else {
             for (auto& [key, value] : doc.items()) {
-                std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+                std::string text = value.is_string() ? value.get<std::string>() : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
                 Apply(s, key, text, file.string());
             }
         }

@@ -23,8 +23,8 @@ public:
     // Appends; the caller keeps keys unique.
     DocValue& Add(std::string key, DocValue value);
     const std::vector<Entry>& Entries() const { return entries_; }
-    std::size_t Size() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
+    std::size_t Size() const;
+    bool Empty() const;
 
 private:
     std::vector<Entry> entries_;
@@ -53,6 +53,9 @@ public:
 private:
     std::variant<std::string, DocDict, DocList> v_;
 };
+
+inline std::size_t DocDict::Size() const { return entries_.size(); }
+inline bool DocDict::Empty() const { return entries_.empty(); }
 
 // Texts as strings, dictionaries as objects (keys in document order), lists as arrays.
 nlohmann::ordered_json ToJson(const DocValue& value);

@@ -59,7 +59,7 @@ int HeadlessRunner::Run(const HeadlessOptions& options, std::ostream& out, std::
         if (status == 2) return status;
     }
     for (int i = 0; i < options.frames; ++i) engine.Tick(options.dt);
-    out << State(engine).dump(2) << "\n";
+    out << State(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return status;
 }
 

@@ -54,4 +54,22 @@ TEST(WardsimCli, SettingsShowWhetherTheFieldKeyIsSetButNeverItsValue) {
     EXPECT_EQ(r.out.find("QWERTYUIOPASDFGH"), std::string::npos);
 }
 
+TEST(WardsimCli, DocPrintsTheDictionaryOrTheParseError) {
+    wardtest::TempDir data;
+    data.Write("q.xml", "<?xml version=\"1.0\"?>\n<Quizzes><Quiz><ID>1</ID><Option>A</Option><Option/></Quiz>"
+                        "<Quiz><ID>2</ID></Quiz></Quizzes>\n");
+    data.Write("bad.xml", "<Quizzes>\n<Quiz>\n</Quizzes>\n");
+    Result ok = Wardsim(data, "doc " + (data / "q.xml").string());
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.out, R"({"Quiz":[{"ID":"1","Option":["A",""]},{"ID":"2"}]})" "\n");
+    // Bytes that are not UTF-8 are shown replaced, not a crash (found by fuzzing).
+    data.Write("latin1.xml", "<r><Name>Jos\xe9</Name></r>");
+    Result latin1 = Wardsim(data, "doc " + (data / "latin1.xml").string());
+    EXPECT_EQ(latin1.status, 0);
+    EXPECT_EQ(latin1.out, "{\"Name\":\"Jos\xef\xbf\xbd\"}\n");
+    Result bad = Wardsim(data, "doc " + (data / "bad.xml").string());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(bad.out.empty());
+}
+
 }  // namespace
