@@ -5,6 +5,8 @@
 //       .Op("AddCurrentScore", &ScenarioFlowManager::AddCurrentScore)
 //       .Op("Twice", [](ScenarioFlowManager& f, int n) { f.AddCurrentScore(2 * n); });
 //   ops.Type<NS1A_SceneHandler>("NS1A_SceneHandler").Base<SceneHandler>();
+// An overloaded member function needs a static_cast to name one overload (or use a lambda);
+// registering the same name again with other argument types adds an overload.
 #include <functional>
 #include <string>
 #include <string_view>

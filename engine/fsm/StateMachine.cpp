@@ -148,6 +148,7 @@ void StateMachine::Enter(int target) {
 }
 
 void StateMachine::RunAction(const State& state, const Action& action) {
+    std::shared_ptr<const Graph> graph = graph_;  // the action may replace it
     try {
         std::visit(
             [&](const auto& a) {
@@ -204,10 +205,10 @@ void StateMachine::RunAction(const State& state, const Action& action) {
             },
             action.body);
     } catch (const std::exception& e) {
-        Log::Error("{}: <{}> at {}:{} in state \"{}\" failed: {}", DebugName(), action.element, graph_->file, action.line,
+        Log::Error("{}: <{}> at {}:{} in state \"{}\" failed: {}", DebugName(), action.element, graph->file, action.line,
                    state.id, e.what());
     } catch (...) {
-        Log::Error("{}: <{}> at {}:{} in state \"{}\" failed", DebugName(), action.element, graph_->file, action.line, state.id);
+        Log::Error("{}: <{}> at {}:{} in state \"{}\" failed", DebugName(), action.element, graph->file, action.line, state.id);
     }
 }
 
