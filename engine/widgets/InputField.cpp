@@ -115,7 +115,7 @@ void InputField::Submit() {
 }
 
 std::string InputField::displayText() const {
-    if (value_.empty() && !selected_) return defaultText;
+    if (value_.empty() && !selected_) return defaultText_;
     if (inputType != Type::Password) return value_;
     std::string out;
     for (std::size_t i = utf8::Count(value_); i > 0; --i) out += passwordMask;

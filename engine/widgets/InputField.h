@@ -24,7 +24,6 @@ public:
     enum class Validation { None, Integer, Alphanumeric };
 
     Handle<Label> label;  // found among the children when not set
-    std::string defaultText;
     Type inputType = Type::Standard;
     Validation validation = Validation::None;
     int characterLimit = 0;  // 0: none
@@ -32,6 +31,13 @@ public:
 
     std::vector<Callback> onSubmit, onChange;
     Event<const std::string&> submitted, changed;
+
+    // Shown while the field is empty and not focused.
+    const std::string& defaultText() const { return defaultText_; }
+    void SetDefaultText(std::string t) {
+        defaultText_ = std::move(t);
+        UpdateLabel();
+    }
 
     const std::string& value() const { return value_; }
     // Validated and cut to the limit; moves the caret to the end.
@@ -54,6 +60,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override { UpdateLabel(); }
     void OnDisable() override;
 
 private:
@@ -62,6 +69,7 @@ private:
     void Changed(bool notify);
     void UpdateLabel();
 
+    std::string defaultText_;
     std::string value_;
     int caret_ = 0;
     bool selected_ = false;

@@ -170,9 +170,10 @@ bool UISystem::OnPointerMove(const InputEvent& e) {
     if (!p.dragging && (e.position - p.pressAt).Length() >= dragThreshold) {
         p.dragging = true;
         p.dragTarget = FindUp(p.pressed.Get(), &PointerHandler::AcceptsDrag);
-        PointerEvent ev{e.pointer, e.position, root->ScreenToUI(e.position), {}, p.pressed.Get(), p.dragTarget.Get()};
+        // The drag starts where the press was; the first drag step covers the threshold.
+        PointerEvent ev{e.pointer, p.pressAt, root->ScreenToUI(p.pressAt), {}, p.pressed.Get(), p.dragTarget.Get()};
         Dispatch(p.dragTarget.Get(), [&](PointerHandler& h) { h.OnPointerDragStart(ev); });
-        p.last = p.pressAt;  // the first drag step covers the threshold, too
+        p.last = p.pressAt;
     }
     if (p.dragging && p.dragTarget) {
         Vec2 now = root->ScreenToUI(e.position), before = root->ScreenToUI(p.last);
