@@ -50,7 +50,10 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     return scene.CreateObject(std::move(name), parent);
 }
 
-void Engine::Register(Component* c) { components_.push_back(c); }
+void Engine::Register(Component* c) {
+    components_.push_back(c);
+    unstarted_.push_back(c);
+}
 
 void Engine::Destroy(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
@@ -61,6 +64,7 @@ void Engine::Destroy(GameObject* object) {
 
 void Engine::Destroy(Component* component) {
     if (!component || component->IsDestroyed()) return;
+    Lifecycle::Doom(*component);
     pendingDestroyComponents_.emplace_back(component);
     anyDestroyed_ = true;
 }
@@ -103,7 +107,7 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
             if (!c->IsDestroyed()) Lifecycle::Teardown(*c);  // added by a hook during teardown
             deadComponents.insert(c.get());
         }
-    std::erase_if(components_, [&](Component* c) { return deadComponents.count(c) > 0; });
+    componentsDirty_ = true;
     std::erase_if(pendingLifecycle_, [&](Component* c) { return deadComponents.count(c) > 0; });
     for (auto& t : tickers_)
         if (t && deadComponents.count(dynamic_cast<const Component*>(t))) {
@@ -124,6 +128,12 @@ void Engine::DestroyNow(const std::vector<GameObject*>& roots) {
 }
 
 void Engine::FreeDead() {
+    if (componentsDirty_) {
+        // Before the memory goes: the flags are read from the dying components.
+        std::erase_if(components_, [](Component* c) { return Lifecycle::Gone(*c); });
+        std::erase_if(unstarted_, [](Component* c) { return Lifecycle::Gone(*c); });
+        componentsDirty_ = false;
+    }
     deadComponents_.clear();
     deadObjects_.clear();
 }
@@ -141,7 +151,7 @@ void Engine::DestroyPending() {
             dead.insert(c);
         }
     if (!dead.empty()) {
-        std::erase_if(components_, [&](Component* c) { return dead.count(c) > 0; });
+        componentsDirty_ = true;
         std::erase_if(pendingLifecycle_, [&](Component* c) { return dead.count(c) > 0; });
         for (auto& t : tickers_)
             if (t && dead.count(dynamic_cast<const Component*>(t))) {
@@ -178,38 +188,40 @@ void Engine::Tick(float dt) {
     int steps = clock_.BeginFrame(dt);
     input_.Deliver();
 
-    auto snapshotLive = [this] {
-        snapshot_.assign(components_.begin(), components_.end());
-    };
+    // Components added during a phase are appended and wait for the next one.
     for (int i = 0; i < steps; ++i) {
         clock_.AdvanceFixed();
-        snapshotLive();
-        for (Component* c : snapshot_)
-            if (c->isActiveAndEnabled() && Lifecycle::Started(*c) && !c->gameObject().IsDestroyed())
-                Lifecycle::CallFixedUpdate(*c);
+        std::size_t n = components_.size();
+        for (std::size_t k = 0; k < n; ++k)
+            if (Component* c = components_[k]; Lifecycle::Runs(*c)) Lifecycle::CallFixedUpdate(*c);
     }
 
     // Start, repeated for components that Start itself created.
-    for (int pass = 0; pass < 16; ++pass) {
+    for (int pass = 0; pass < 16 && !unstarted_.empty(); ++pass) {
         bool any = false;
-        snapshotLive();
-        for (Component* c : snapshot_)
-            if (c->isActiveAndEnabled() && !Lifecycle::Started(*c) && !c->gameObject().IsDestroyed()) {
+        std::size_t n = unstarted_.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            Component* c = unstarted_[k];
+            if (Lifecycle::StartDue(*c)) {
                 any = true;
+                unstarted_[k] = nullptr;
                 Lifecycle::CallStart(*c);
+            } else if (Lifecycle::Gone(*c) || Lifecycle::Started(*c)) {
+                unstarted_[k] = nullptr;
             }
+        }
+        std::erase(unstarted_, nullptr);
         if (!any) break;
     }
 
-    snapshotLive();
-    for (Component* c : snapshot_)
-        if (c->isActiveAndEnabled() && Lifecycle::Started(*c) && !c->gameObject().IsDestroyed())
-            Lifecycle::CallUpdate(*c);
+    std::size_t n = components_.size();
+    for (std::size_t k = 0; k < n; ++k)
+        if (Component* c = components_[k]; Lifecycle::Runs(*c)) Lifecycle::CallUpdate(*c);
 
     routines_.ResumeDue();
 
-    std::size_t n = tickers_.size();
-    for (std::size_t i = 0; i < n; ++i)
+    std::size_t nt = tickers_.size();
+    for (std::size_t i = 0; i < nt; ++i)
         if (Ticker* t = tickers_[i]) RunGuarded("ticker", [&] { t->Advance(clock_); });
     if (tickersDirty_) {
         std::erase(tickers_, nullptr);

@@ -123,8 +123,11 @@ private:
     RoutineRunner routines_{clock_};
     std::unique_ptr<SceneManager> scenes_;
 
-    std::vector<Component*> components_;  // creation order
-    std::vector<Component*> snapshot_;    // reused every phase: an idle frame allocates nothing
+    // Creation order. Destroyed entries stay (flagged) until the frame is over, so the phases
+    // walk it by index without copying: an idle frame allocates nothing.
+    std::vector<Component*> components_;
+    std::vector<Component*> unstarted_;
+    bool componentsDirty_ = false;
     std::vector<Component*> pendingLifecycle_;
     std::vector<Handle<GameObject>> pendingDestroyObjects_;
     std::vector<Handle<Component>> pendingDestroyComponents_;

@@ -21,8 +21,6 @@ void Component::SetEnabled(bool on) {
     Lifecycle::Refresh(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return live_; }
-
 std::string_view Component::TypeName() const {
     static std::map<std::type_index, std::string> names;
     std::type_index key(typeid(*this));

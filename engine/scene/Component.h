@@ -26,7 +26,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return live_; }
     bool IsDestroyed() const { return destroyed_; }
 
     // Demangled class name without namespaces, e.g. "ScenarioFlowManager".
@@ -60,6 +60,7 @@ private:
     bool live_ = false;  // between OnEnable and OnDisable
     bool started_ = false;
     bool destroyed_ = false;
+    bool doomed_ = false;  // destroyed this frame, torn down at its end
 };
 
 }  // namespace engine

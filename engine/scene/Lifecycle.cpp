@@ -25,7 +25,6 @@ bool Lifecycle::ShouldBeLive(const Component& c) {
     return c.enabled_ && !c.destroyed_ && c.gameObject_->activeInHierarchy() && !c.gameObject_->destroyed_;
 }
 
-bool Lifecycle::Started(const Component& c) { return c.started_; }
 
 void Lifecycle::Refresh(Component& c) {
     if (c.destroyed_) return;
@@ -98,6 +97,7 @@ void Lifecycle::Teardown(GameObject& root) {
 
 void Lifecycle::MarkDestroyed(GameObject& root) {
     root.destroyed_ = true;
+    for (auto& c : root.components_) c->doomed_ = true;
     for (GameObject* child : root.children_) MarkDestroyed(*child);
 }
 

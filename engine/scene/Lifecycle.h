@@ -3,6 +3,8 @@
 // Internal to the engine: game code uses SetActive, SetEnabled, AddComponent and Destroy.
 #include <vector>
 
+#include "engine/scene/Component.h"
+
 namespace engine {
 
 class Component;
@@ -24,7 +26,13 @@ public:
     static void Teardown(GameObject& root);
     static void Teardown(Component& c);
     static void MarkDestroyed(GameObject& root);
-    static bool Started(const Component& c);
+    static bool Started(const Component& c) { return c.started_; }
+    // Gets Update and FixedUpdate this frame: shown, started, not being destroyed.
+    static bool Runs(const Component& c) { return c.live_ && c.started_ && !c.doomed_; }
+    // Due for Start: shown and not started, not being destroyed.
+    static bool StartDue(const Component& c) { return c.live_ && !c.started_ && !c.doomed_; }
+    static bool Gone(const Component& c) { return c.destroyed_; }
+    static void Doom(Component& c) { c.doomed_ = true; }
 };
 
 }  // namespace engine
