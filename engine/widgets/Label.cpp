@@ -24,6 +24,7 @@ void Label::SetFontSize(int size) {
 
 void Label::SetFont(std::string font) {
     font_ = std::move(font);
+    asciiSize_ = -1;
     ProcessText();
 }
 
@@ -55,12 +56,27 @@ std::string Label::processedText() const {
     return out;
 }
 
-float Label::Measure(std::string_view text) const { return Measure(text, finalFontSize_); }
+float Label::Measure(std::string_view text) const {
+    metrics_ = &engine().Service<UISystem>().fontMetrics();
+    return Measure(text, finalFontSize_);
+}
 
 float Label::Measure(std::string_view text, int size) const {
-    const FontMetrics& m = engine().Service<UISystem>().fontMetrics();
+    const FontMetrics& m = *metrics_;
+    if (asciiSize_ != size || asciiMetrics_ != metrics_) {
+        // Most text is ASCII: one table per size instead of a virtual call per glyph.
+        for (int c = 0; c < 128; ++c) ascii_[c] = m.Advance(font_, static_cast<char32_t>(c), size);
+        asciiSize_ = size;
+        asciiMetrics_ = metrics_;
+    }
     float w = 0;
     for (std::size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            w += ascii_[b];
+            ++i;
+            continue;
+        }
         std::size_t n = utf8::CharLength(text, i);
         w += m.Advance(font_, utf8::Decode(text, i, n), size);
         i += n;
@@ -126,7 +142,8 @@ float Label::Wrap(int size, float maxWidth, std::vector<std::string>& out) const
 }
 
 void Label::ProcessText() {
-    const FontMetrics& m = engine().Service<UISystem>().fontMetrics();
+    metrics_ = &engine().Service<UISystem>().fontMetrics();
+    const FontMetrics& m = *metrics_;
     constexpr float kNoLimit = std::numeric_limits<float>::infinity();
     auto total = [&](std::size_t n, int size) {
         return n == 0 ? 0.0f : static_cast<float>(n) * m.LineHeight(font_, size) + static_cast<float>(n - 1) * spacingY_;

@@ -12,6 +12,10 @@
 #include "engine/widgets/Widget.h"
 
 namespace engine {
+class FontMetrics;
+}
+
+namespace engine {
 
 class Label : public Widget {
 public:
@@ -66,6 +70,10 @@ private:
     Vec2 printed_{0, 0};
     int finalFontSize_ = 20;
     bool resizing_ = false;
+    mutable const FontMetrics* metrics_ = nullptr;  // for the layout in progress
+    mutable const FontMetrics* asciiMetrics_ = nullptr;
+    mutable int asciiSize_ = -1;
+    mutable float ascii_[128] = {};
 };
 
 }  // namespace engine

@@ -67,13 +67,14 @@ bool UIRoot::Entry::Visible() const {
 }
 
 void UIRoot::Layout() {
-    unsigned pass = engine().Service<UISystem>().NextAnchorPass();
+    UISystem& ui = engine().Service<UISystem>();
+    unsigned pass = ui.NextAnchorPass();
     entries_.clear();
     panels_.clear();
     order_ = 0;
     panels_.push_back({0, -1, 0});  // the root itself, for widgets outside any panel
     WalkState s{UITransform{}, Rect::Infinite(), 1.0f, 0};
-    for (GameObject* child : gameObject().children()) Walk(*child, s, pass);
+    for (GameObject* child : gameObject().children()) Walk(*child, s, pass, ui);
     // Rank panels by (depth, tree order): that is their draw order.
     std::vector<int> idx(panels_.size());
     for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int>(i);
@@ -84,23 +85,17 @@ void UIRoot::Layout() {
     for (Entry& e : entries_) e.panel = panels_[e.panel].rank;
 }
 
-void UIRoot::Walk(GameObject& o, WalkState s, unsigned pass) {
+void UIRoot::Walk(GameObject& o, WalkState s, unsigned pass, UISystem& ui) {
     if (!o.activeSelf() || o.IsDestroyed()) return;
     int order = order_++;
     Widget* w = nullptr;
     Panel* panel = nullptr;
-    bool hasHandler = false;
-    bool accepts = false;
     for (auto& c : o.components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
-        if (!w) w = dynamic_cast<Widget*>(c.get());
-        if (!panel) panel = dynamic_cast<Panel*>(c.get());
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) {
-            hasHandler = true;
-            accepts = accepts || h->AcceptsPointer();
-        }
+        const UISystem::Roles& roles = ui.RolesOf(*c);
+        if (!w && roles.widget) w = static_cast<Widget*>(c.get());
+        if (!panel && roles.panel) panel = static_cast<Panel*>(c.get());
     }
-    (void)hasHandler;
     if (w) w->UpdateAnchors(pass);
     const Transform& tr = o.transform();
     s.space = s.space.Child(tr.localPosition(), tr.localScale());
@@ -110,12 +105,18 @@ void UIRoot::Walk(GameObject& o, WalkState s, unsigned pass) {
         s.panel = static_cast<int>(panels_.size()) - 1;
         if (panel->clipping() != Panel::Clipping::None) s.clip = s.clip.Intersect(s.space.Apply(panel->FinalClipRect()));
     }
-    if (w) {
-        Entry e{w, &o, s.space.Apply(w->localRect()), s.clip, s.alpha * w->alpha(), s.panel, w->depth(), order,
-                w->raycastTarget || accepts};
-        entries_.push_back(e);
-    }
-    for (GameObject* child : o.children()) Walk(*child, s, pass);
+    if (w)
+        entries_.push_back({w, &o, w->Life(), s.space.Apply(w->localRect()), s.clip, s.alpha * w->alpha(), s.panel, w->depth(), order});
+    for (GameObject* child : o.children()) Walk(*child, s, pass, ui);
+}
+
+bool UIRoot::IsTapTarget(const Widget& w) {
+    if (!w.isActiveAndEnabled() || w.gameObject().IsDestroyed()) return false;
+    if (w.raycastTarget) return true;
+    for (auto& c : w.gameObject().components())
+        if (!c->IsDestroyed() && c->isActiveAndEnabled())
+            if (auto* h = dynamic_cast<const PointerHandler*>(c.get()); h && h->AcceptsPointer()) return true;
+    return false;
 }
 
 bool UIRoot::Above(const Entry& a, const Entry& b) const {
@@ -125,8 +126,9 @@ bool UIRoot::Above(const Entry& a, const Entry& b) const {
 const UIRoot::Entry* UIRoot::Raycast(Vec2 p, const GameObject* exclude) const {
     const Entry* best = nullptr;
     for (const Entry& e : entries_) {
-        if (!e.hittable || !e.rect.Contains(p) || !e.clip.Contains(p)) continue;
+        if (!e.rect.Contains(p) || !e.clip.Contains(p)) continue;
         if (best && !Above(e, *best)) continue;
+        if (!e.Alive() || !IsTapTarget(*e.widget)) continue;
         if (exclude) {
             bool inside = false;
             for (const GameObject* g = e.object; g; g = g->parent())

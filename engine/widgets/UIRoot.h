@@ -3,6 +3,7 @@
 // UI space has its origin at the screen centre, y up. Its height is the active height:
 // the design height when fitting height, the design width over the screen aspect when fitting
 // width, the larger of the two when fitting both (the whole design stays on screen).
+#include <memory>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -30,24 +31,29 @@ public:
     Vec2 ScreenToUI(Vec2 pixel) const;
     Vec2 UIToScreen(Vec2 ui) const;
 
-    // One laid-out widget, in tree order.
+    // One laid-out widget, in tree order. Taps are resolved against the last layout (what the
+    // screen shows); the life link tells whether the widget was destroyed since.
     struct Entry {
         Widget* widget;
         GameObject* object;
+        std::shared_ptr<LifeLink> life;
         Rect rect;       // root space
         Rect clip;       // intersection of the clipping panels above it
         float alpha;     // with panel alphas
         int panel;       // index into the panel order of this layout
         int depth;
         int order;       // place in the tree walk
-        bool hittable;
+        bool Alive() const { return life && life->target; }
         bool Visible() const;
     };
     // Resolves anchors, then records every active widget's rectangle, clip and draw order.
     void Layout();
     const std::vector<Entry>& entries() const { return entries_; }
-    // The top-most tap target under `ui`, ignoring `exclude` and its descendants; null if none.
+    // The top-most tap target under `ui` in the last layout, ignoring `exclude` and its
+    // descendants; null if none. Whether a widget takes taps is checked now, not at layout.
     const Entry* Raycast(Vec2 ui, const GameObject* exclude = nullptr) const;
+    // A live widget that takes taps: raycastTarget or a pointer handler that accepts them.
+    static bool IsTapTarget(const Widget& w);
     // True if `a` is drawn above `b` (both from entries()).
     bool Above(const Entry& a, const Entry& b) const;
 
@@ -60,7 +66,7 @@ private:
     struct PanelInfo {
         int depth, order, rank;
     };
-    void Walk(GameObject& o, struct WalkState s, unsigned pass);
+    void Walk(GameObject& o, struct WalkState s, unsigned pass, class UISystem& ui);
     std::vector<Entry> entries_;
     std::vector<PanelInfo> panels_;
     int order_ = 0;

@@ -9,7 +9,9 @@
 #include "engine/widgets/FixedFontMetrics.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/PointerHandler.h"
+#include "engine/widgets/Panel.h"
 #include "engine/widgets/Toggle.h"
+#include "engine/widgets/Widget.h"
 
 namespace engine {
 namespace {
@@ -66,10 +68,12 @@ UISystem::~UISystem() {
 
 void UISystem::AddRoot(UIRoot* root) {
     if (std::find(roots_.begin(), roots_.end(), root) == roots_.end()) roots_.push_back(root);
+    rootsChanged_ = true;
 }
 
 void UISystem::RemoveRoot(UIRoot* root) {
     std::erase(roots_, root);
+    rootsChanged_ = true;
     for (Pointer& p : pointers_)
         if (p.root == root) p.root = nullptr;
 }
@@ -79,8 +83,27 @@ void UISystem::SetFontMetrics(std::shared_ptr<const FontMetrics> metrics) {
 }
 
 void UISystem::Layout() {
+    rootsChanged_ = false;
+    layoutFrame_ = engine_.clock().frameCount();
     auto roots = roots_;
     for (UIRoot* r : roots) r->Layout();
+}
+
+void UISystem::EnsureLayout() {
+    // The tick lays out after tweens, so the input of the next frame meets what the screen
+    // shows. Before the first tick, or after a root came or went, lay out now.
+    if (rootsChanged_ || layoutFrame_ < engine_.clock().frameCount() - 1) Layout();
+}
+
+const UISystem::Roles& UISystem::RolesOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    for (auto& [t, r] : roles_)
+        if (t == type) return r;
+    Roles r;
+    r.widget = dynamic_cast<const Widget*>(&c) != nullptr;
+    r.panel = dynamic_cast<const Panel*>(&c) != nullptr;
+    roles_.emplace_back(type, r);
+    return roles_.back().second;
 }
 
 void UISystem::Advance(const Clock&) { Layout(); }
@@ -133,7 +156,7 @@ bool UISystem::OnInput(const InputEvent& e) {
 
 bool UISystem::OnPointerDown(const InputEvent& e) {
     pointer_ = e.position;
-    Layout();
+    EnsureLayout();
     Hit hit = Raycast(e.position);
     Pointer& p = PointerFor(e.pointer);
     p = Pointer{};
@@ -206,7 +229,7 @@ bool UISystem::OnPointerUp(const InputEvent& e) {
     ev.dragged = dragged;
     ev.delta = ui - root->ScreenToUI(p.last);
     // The drop goes to what lies under the release point, the dragged object aside.
-    Layout();
+    EnsureLayout();
     Hit under = Raycast(e.position, dragged);
     if (GameObject* target = FindUp(under.object(), &PointerHandler::AcceptsDrop)) {
         ev.dropTarget = target;
@@ -221,7 +244,7 @@ bool UISystem::OnPointerUp(const InputEvent& e) {
 }
 
 void UISystem::UpdateHover(Pointer& p, const InputEvent& e) {
-    Layout();
+    EnsureLayout();
     Hit hit = Raycast(e.position);
     if (hit.object() == p.hover.Get()) return;
     UIRoot* root = hit.root ? hit.root : mainRoot();

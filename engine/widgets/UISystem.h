@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -80,6 +81,12 @@ public:
 
     unsigned NextAnchorPass() { return ++anchorPass_; }
 
+    // What a component type is to layout, found once per type (dynamic casts are slow).
+    struct Roles {
+        bool widget = false, panel = false;
+    };
+    const Roles& RolesOf(const Component& c);
+
     void Advance(const Clock& clock) override;
 
 private:
@@ -109,6 +116,11 @@ private:
     Handle<GameObject> lastPressed_;
     Vec2 pointer_;
     unsigned anchorPass_ = 0;
+    std::vector<std::pair<const std::type_info*, Roles>> roles_;
+    long layoutFrame_ = -1;
+    bool rootsChanged_ = true;
+    // Lays out unless this frame's input already sees a current layout.
+    void EnsureLayout();
 };
 
 }  // namespace engine

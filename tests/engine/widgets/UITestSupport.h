@@ -57,17 +57,22 @@ protected:
         return ui().Raycast(Screen(u)).object();
     }
     void Press(engine::Vec2 u, engine::InputEvent::Type type) {
+        if (type == engine::InputEvent::Type::PointerDown) ui().Layout();
         engine::InputEvent e;
         e.type = type;
         e.position = Screen(u);
         engine.input().Queue(e);
     }
+    // Taps meet the layout the screen last showed; lay out as a front end draws, so changes
+    // made since the last frame count.
     void Tap(engine::Vec2 u) {
+        ui().Layout();
         engine.input().QueueTap(Screen(u));
         Frames(1);
     }
     // Press at `from`, move in `steps` frames to `to`, release there.
     void Drag(engine::Vec2 from, engine::Vec2 to, int steps = 4) {
+        ui().Layout();
         Press(from, engine::InputEvent::Type::PointerDown);
         Frames(1);
         for (int i = 1; i <= steps; ++i) {
