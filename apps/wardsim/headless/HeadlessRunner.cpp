@@ -4,7 +4,9 @@
 
 #include "apps/wardsim/AppContent.h"
 #include "engine/Engine.h"
+#include "engine/fsm/GlobalVariables.h"
 #include "engine/platform/Log.h"
+#include "game/flow/ScenarioFlowManager.h"
 
 namespace wardsim {
 
@@ -26,6 +28,24 @@ nlohmann::json HeadlessRunner::State(engine::Engine& engine) {
     state["scene"] = engine.scenes().ActiveScene().name();
     state["frames"] = engine.clock().frameCount();
     state["time"] = engine.clock().time();
+    // Every global state-machine variable by name; an object as its path, or null.
+    for (auto& [name, var] : engine.Service<engine::GlobalVariables>().All()) {
+        const engine::Value& v = var->value();
+        switch (v.type()) {
+            case engine::ValueType::Bool: state[name] = v.AsBool(); break;
+            case engine::ValueType::Int: state[name] = v.AsInt(); break;
+            case engine::ValueType::Float: state[name] = v.AsFloat(); break;
+            case engine::ValueType::String: state[name] = v.AsString(); break;
+            case engine::ValueType::Object:
+                if (engine::GameObject* g = v.AsObject()) state[name] = g->Path();
+                else state[name] = nullptr;
+                break;
+        }
+    }
+    // What the student did, for a debrief; empty until the flow manager exists.
+    state["attempt"] = nlohmann::json::array();
+    if (engine::GameObject* go = engine.scenes().Find("ScenarioFlowManager"))
+        if (auto* flow = go->GetComponent<ward::ScenarioFlowManager>()) state["attempt"] = flow->attemptLog().ToJson();
     for (auto& r : Reporters()) r(engine, state);
     return state;
 }

@@ -34,6 +34,12 @@ TEST(WardsimCli, HeadlessRunPrintsTheFinalStateAsJson) {
     EXPECT_EQ(state["frames"], 30);
     EXPECT_NEAR(state["time"].get<double>(), 0.6, 1e-5);
     EXPECT_TRUE(state.contains("scene"));
+    // The global state-machine variables are members, with their types.
+    EXPECT_EQ(state["currentScore"], 0);
+    EXPECT_EQ(state["totalScore"], 0);
+    EXPECT_EQ(state["loginDone"], false);
+    EXPECT_TRUE(state["gameManager"].is_null());
+    EXPECT_TRUE(state["attempt"].is_array());
 }
 
 TEST(WardsimCli, BadArgumentsExitWithStatusTwo) {

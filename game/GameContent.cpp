@@ -1,0 +1,30 @@
+#include "game/GameContent.h"
+
+#include "engine/Engine.h"
+#include "engine/fsm/OperationRegistry.h"
+#include "game/core/Constants.h"
+#include "game/core/GameManager.h"
+#include "game/flow/ScenarioFlowManager.h"
+#include "game/flow/ScenarioHandler.h"
+#include "game/flow/SceneHandler.h"
+
+namespace ward {
+
+void RegisterGameContent(engine::Engine& engine) {
+    engine.templates().Register(std::string(Constants::ResourcePath::GameManager),
+                                [](engine::GameObject& root) { root.AddComponent<GameManager>(); });
+    // The shared ward surroundings; the scenarios fill it in.
+    engine.scenes().Register("SceneWardBase", [](engine::Scene& scene) { scene.CreateObject("Ward"); });
+    if (!engine.scenes().IsRegistered("Menu")) engine.scenes().Register("Menu", [](engine::Scene&) {});
+
+    auto& ops = engine.Service<engine::OperationRegistry>();
+    ops.Type<GameManager>("GameManager")
+        .Op("StartBasicUI", &GameManager::StartBasicUI)
+        .Op("LoadSceneConfig", &GameManager::LoadSceneConfig)
+        .Op("FinalizeGame", &GameManager::FinalizeGame);
+    ScenarioFlowManager::RegisterOperations(ops);
+    SceneHandler::RegisterOperations(ops);
+    ScenarioHandler::RegisterOperations(ops);
+}
+
+}  // namespace ward

@@ -1,0 +1,31 @@
+#include "game/core/LevelManager.h"
+
+#include "engine/Engine.h"
+#include "engine/platform/Log.h"
+#include "game/core/GameManager.h"
+#include "game/core/ManagerCenter.h"
+#include "game/core/PanelPort.h"
+
+namespace ward {
+
+void LevelManager::Initialize() {
+    engine::Engine* e = engine::Engine::Current();
+    std::string active = e ? e->scenes().ActiveScene().name() : std::string("Menu");
+    if (auto scene = TryParseEnum<Enums::Scene>(active)) {
+        _currentScene = *scene;
+    } else {
+        // Every scene that runs the game is named after a scene value; anything else is a
+        // set-up fault, reported and taken as the menu.
+        engine::Log::Error("level manager: the active scene \"{}\" is not a game scene; taking it as Menu", active);
+        _currentScene = Enums::Scene::Menu;
+    }
+}
+
+void LevelManager::LoadScene(Enums::Scene scene) {
+    ManagerCenter::panels().ClearAllController();
+    _currentScene = scene;
+    if (engine::Engine* e = engine::Engine::Current()) e->scenes().LoadSceneAsync(ToString(scene));
+    if (GameManager* gm = ManagerCenter::gameManager()) gm->LoadSceneConfig();
+}
+
+}  // namespace ward

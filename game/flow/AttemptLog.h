@@ -1,0 +1,37 @@
+#pragma once
+// What happened in one attempt at a scenario, in order, with the simulated time: dialog lines
+// shown, quizzes and exercises with their tries and points, flow events sent to the graph.
+// Entries are made only when something happens, never per frame.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace ward {
+
+class AttemptLog {
+public:
+    struct Entry {
+        double time = 0;
+        std::string kind;    // "dialog", "quiz", "try", "score", "event"
+        std::string what;    // speaker, quiz type, event name
+        std::string detail;  // line text (shortened), quiz id
+        int value = 0;       // points, try number
+        bool correct = false;
+    };
+
+    void Dialog(double time, const std::string& speaker, const std::string& text);
+    void QuizShown(double time, int id, const std::string& type, bool fullFlow);
+    void QuizTry(double time, int id, bool correct);
+    void Score(double time, const std::string& which, int amount);
+    void FlowEvent(double time, const std::string& name);
+    void Clear() { entries_.clear(); }
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+    nlohmann::json ToJson() const;
+
+private:
+    std::vector<Entry> entries_;
+};
+
+}  // namespace ward

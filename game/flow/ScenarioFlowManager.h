@@ -1,0 +1,106 @@
+#pragma once
+// The bridge between a scenario's state-machine graph and the rest of the game: it sends
+// named events to the running graph, offers the callbacks panels fire when the student
+// finishes something, and one operation for every step a graph may take.
+#include <string>
+
+#include "engine/fsm/StateMachine.h"
+#include "engine/scene/Component.h"
+#include "game/core/Enums.h"
+#include "game/flow/AttemptLog.h"
+
+namespace engine {
+class OperationRegistry;
+}
+
+namespace ward {
+
+class ScenarioFlowManager : public engine::Component {
+public:
+    // An empty machine on this object: every variable seen through it is the global one.
+    engine::Handle<engine::StateMachine> managerFSM;
+    // The machine of the current scenario scene; all events go to it.
+    engine::Handle<engine::StateMachine> sceneRunningFSM;
+
+    // Events.
+    void SendEvent(Enums::FlowEvent event);
+    void SendEvent(const std::string& eventName);
+    void SetRunningFSM(engine::GameObject* sceneHandlerObject);
+
+    // Callbacks for panels and exercises.
+    void NextActionCallback() { SendEvent(Enums::FlowEvent::NextAction); }
+    void BackActionCallback() { SendEvent(Enums::FlowEvent::BackAction); }
+    void ActionDoneCallback() { SendEvent(Enums::FlowEvent::ActionDone); }
+    void CorrectAnswerCallback() { SendEvent(Enums::FlowEvent::CorrectAnswer); }
+    void WrongAnswerCallback() { SendEvent(Enums::FlowEvent::WrongAnswer); }
+    void OpenCaseNoteCallback() { SendEvent(Enums::FlowEvent::OpenCaseNote); }
+
+    // Progress.
+    void LoadQuickSave();
+    void SaveQuickSave();
+    void AddCurrentScore(int score);
+    void AddTotalScore(int score);
+    void UpdateScoreLabel(int score);
+    void SetDialogState(int dialogState);
+
+    // Case notes and heads-up display.
+    void SetupCaseNote(int noteId);
+    void OpenCaseNote();
+    void OpenCaseNoteToTab(int tabNumber);
+    void CloseCaseNote();
+    void StartBlinkCaseNote();
+    void StopBlinkCaseNote();
+    void ShowNotification();
+    void CloseNotification();
+    void ShowBaseUI();
+    void HideBaseUI();
+
+    // Dialogs: the preset replies and the twenty line operations (speaker x button x back).
+    void ShowDialog_Correct();
+    void ShowDialog_Wrong();
+    void ShowDialog_Player_Next_WBack(const std::string& t) { Line(Enums::DialogPortrait::Player, true, true, t); }
+    void ShowDialog_Player_Next_NoBack(const std::string& t) { Line(Enums::DialogPortrait::Player, false, true, t); }
+    void ShowDialog_Player_End_WBack(const std::string& t) { Line(Enums::DialogPortrait::Player, true, false, t); }
+    void ShowDialog_Player_End_NoBack(const std::string& t) { Line(Enums::DialogPortrait::Player, false, false, t); }
+    void ShowDialog_Nurse_Next_WBack(const std::string& t) { Line(Enums::DialogPortrait::Nurse, true, true, t); }
+    void ShowDialog_Nurse_Next_NoBack(const std::string& t) { Line(Enums::DialogPortrait::Nurse, false, true, t); }
+    void ShowDialog_Nurse_End_WBack(const std::string& t) { Line(Enums::DialogPortrait::Nurse, true, false, t); }
+    void ShowDialog_Nurse_End_NoBack(const std::string& t) { Line(Enums::DialogPortrait::Nurse, false, false, t); }
+    void ShowDialog_Doctor_Next_WBack(const std::string& t) { Line(Enums::DialogPortrait::Doctor, true, true, t); }
+    void ShowDialog_Doctor_Next_NoBack(const std::string& t) { Line(Enums::DialogPortrait::Doctor, false, true, t); }
+    void ShowDialog_Doctor_End_WBack(const std::string& t) { Line(Enums::DialogPortrait::Doctor, true, false, t); }
+    void ShowDialog_Doctor_End_NoBack(const std::string& t) { Line(Enums::DialogPortrait::Doctor, false, false, t); }
+    void ShowDialog_Patient_Next_WBack(const std::string& t) { Line(Enums::DialogPortrait::Patient1, true, true, t); }
+    void ShowDialog_Patient_Next_NoBack(const std::string& t) { Line(Enums::DialogPortrait::Patient1, false, true, t); }
+    void ShowDialog_Patient_End_WBack(const std::string& t) { Line(Enums::DialogPortrait::Patient1, true, false, t); }
+    void ShowDialog_Patient_End_NoBack(const std::string& t) { Line(Enums::DialogPortrait::Patient1, false, false, t); }
+    void ShowDialog_Patient2_Next_WBack(const std::string& t) { Line(Enums::DialogPortrait::Patient2, true, true, t); }
+    void ShowDialog_Patient2_Next_NoBack(const std::string& t) { Line(Enums::DialogPortrait::Patient2, false, true, t); }
+    void ShowDialog_Patient2_End_WBack(const std::string& t) { Line(Enums::DialogPortrait::Patient2, true, false, t); }
+    void ShowDialog_Patient2_End_NoBack(const std::string& t) { Line(Enums::DialogPortrait::Patient2, false, false, t); }
+
+    // Quizzes and the summary.
+    void ShowQuiz_FullFlow(int id);
+    void ShowQuiz_NoFlow(int id);
+    void CloseQuiz();
+    void ShowSummary();
+
+    AttemptLog& attemptLog() { return attempt_; }
+
+    // Lists every graph-callable operation above in the registry.
+    static void RegisterOperations(engine::OperationRegistry& registry);
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void Line(Enums::DialogPortrait portrait, bool showBack, bool useNext, const std::string& text);
+    // The global seen through managerFSM; nothing (and a log line) before the first frame.
+    engine::StateMachine* Globals(const char* operation);
+    double Now() const;
+
+    AttemptLog attempt_;
+};
+
+}  // namespace ward
