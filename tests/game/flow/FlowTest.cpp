@@ -61,9 +61,10 @@ TEST_F(FlowTest, CallbacksSendTheirEventsToTheRunningGraph) {
         {&ScenarioFlowManager::WrongAnswerCallback, "WrongAnswer"},
         {&ScenarioFlowManager::OpenCaseNoteCallback, "OpenCaseNote"},
     };
-    for (auto [fn, state] : cases) {
-        (flow->*fn)();
-        EXPECT_EQ(scene->CurrentState(), state);
+    ScenarioFlowManager* f = flow;
+    for (const auto& c : cases) {
+        (f->*c.first)();
+        EXPECT_EQ(scene->CurrentState(), c.second);
     }
     flow->SendEvent(std::string("Scenario A"));
     EXPECT_EQ(scene->CurrentState(), "ScenarioA");
