@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "apps/wardsim/DocCommand.h"
+#include "apps/wardsim/driver/Script.h"
+#include "apps/wardsim/driver/UiDump.h"
 #include "apps/wardsim/headless/HeadlessRunner.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Log.h"
@@ -46,6 +48,11 @@ int main(int argc, char** argv) {
             std::cerr << "this build has no window yet; use --headless\n";
             return 2;
         }
+        wardsim::HeadlessRunner::SetScriptPlayer([](engine::Engine& e, const wardsim::HeadlessOptions& o, std::ostream& err) {
+            return wardsim::Script::PlayFile(e, o.script, o.dt, err);
+        });
+        if (headless.dumpUi)
+            wardsim::HeadlessRunner::AddReporter([](engine::Engine& e, nlohmann::json& state) { state["ui"] = wardsim::UiDump::Visible(e); });
         return wardsim::HeadlessRunner::Run(headless, std::cout, std::cerr);
     }
     return 0;
