@@ -5,6 +5,7 @@
 #include "game/core/Constants.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/effects/SoundManager.h"
 #include "game/core/PanelPort.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/multiplayer/NetworkManager.h"
@@ -17,6 +18,7 @@ struct Slots {
     engine::Handle<ScenarioFlowManager> flowManager;
     std::unique_ptr<LevelManager> levelManager;
     std::unique_ptr<NetworkManager> networkManager;
+    std::unique_ptr<SoundManager> soundManager;
     std::unique_ptr<PanelPort> panels;
 };
 
@@ -73,6 +75,7 @@ ScenarioFlowManager* ManagerCenter::flowManager() {
 
 LevelManager& ManagerCenter::levelManager() { return GetManager(S().levelManager); }
 NetworkManager& ManagerCenter::networkManager() { return GetManager(S().networkManager); }
+SoundManager& ManagerCenter::soundManager() { return GetManager(S().soundManager); }
 
 PanelPort& ManagerCenter::panels() {
     Slots& s = S();

@@ -12,6 +12,7 @@ class GameManager;
 class ScenarioFlowManager;
 class LevelManager;
 class NetworkManager;
+class SoundManager;
 class PanelPort;
 
 class ManagerCenter {
@@ -24,6 +25,7 @@ public:
     static ScenarioFlowManager* flowManager();
     static LevelManager& levelManager();
     static NetworkManager& networkManager();
+    static SoundManager& soundManager();
     // The panel side (registry, UI manager, panels).
     static PanelPort& panels();
 
