@@ -17,6 +17,8 @@ class StateMachine;
 
 namespace ward {
 
+class GameRecord;
+
 class GameManager : public engine::Component {
 public:
     // Time accumulated since the last keep-alive; a 32-bit float like the physics step, so the
@@ -42,6 +44,9 @@ public:
     bool RemoveProperty(const std::string& key);
     bool RemoveProperty(Enums::Properties key) { return RemoveProperty(ToString(key)); }
 
+    // The record store, made when this component is created.
+    GameRecord& gameRecord() const { return *_gameRecord; }
+
     void StartBasicUI();
     void LoadSceneConfig();
     void LoadQuickSave(engine::StateMachine& fsm);
@@ -57,6 +62,7 @@ protected:
 
 private:
     std::map<std::string, std::any> properties;
+    std::shared_ptr<GameRecord> _gameRecord;
 };
 
 }  // namespace ward
