@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/core/DocValue.h"
 #include "game/core/Enums.h"
@@ -17,6 +19,10 @@ class Resources;
 }
 
 namespace ward {
+
+class Form;
+struct XmlReply;
+using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 struct DocParseResult {
     std::optional<DocDict> dict;  // nothing: missing, not well-formed, or no nodes
@@ -45,6 +51,17 @@ public:
     }
     template <class E>
     static int GetEnumLength() { return EnumCount<E>(); }
+
+    // Courseware form and replies (game/records/CommonFunctionForms.cpp).
+    // The field "action" in plain text, then each field's value encrypted under the field key
+    // (the current engine's setting when not given). A bad key throws std::invalid_argument.
+    static Form FormEncryptGet(const std::string& action, const FormFields& fields);
+    static Form FormEncryptGet(const std::string& action, const FormFields& fields, std::string_view fieldKey);
+    // Drops a leading byte-order mark and parses the rest.
+    static XmlReply StringDataToXml(std::string_view data);
+    // The connection message for a failed request's error text, else `defaultMessage` ("error"
+    // when that is empty).
+    static std::string DestectConnectionErrorMessage(std::string_view error, std::string_view defaultMessage);
 
     // The platform integer parse: optional surrounding white space and sign, decimal digits.
     static std::optional<int> ParseInt(std::string_view text);

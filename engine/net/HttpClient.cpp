@@ -1,0 +1,178 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+namespace {
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t n, void* user) {
+    auto* r = static_cast<std::string*>(user);
+    std::size_t bytes = size * n;
+    if (r->size() + bytes > HttpClient::MaxReplyBytes) return 0;  // ends the transfer with an error
+    r->append(data, bytes);
+    return bytes;
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t n, void* user) {
+    auto* line = static_cast<std::string*>(user);
+    std::string_view h(data, size * n);
+    // Keep the last status line: after a 100 Continue the final one follows.
+    if (h.rfind("HTTP/", 0) == 0) {
+        while (!h.empty() && (h.back() == '\r' || h.back() == '\n')) h.remove_suffix(1);
+        *line = std::string(h);
+    }
+    return size * n;
+}
+
+// Adds the configured CA to the store curl built from the system's roots.
+CURLcode AddCa(CURL*, void* sslCtx, void* user) {
+    auto* file = static_cast<const std::string*>(user);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslCtx));
+    if (!store || X509_STORE_load_file(store, file->c_str()) != 1) {
+        Log::Error("HttpClient: cannot load the CA file {}", *file);
+        return CURLE_SSL_CACERT_BADFILE;
+    }
+    return CURLE_OK;
+}
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> HttpRequest::Failed(std::string url, std::string error) {
+    auto r = std::make_shared<HttpRequest>();
+    r->url_ = std::move(url);
+    r->error_ = std::move(error);
+    r->failed_ = true;
+    r->done_ = true;
+    return r;
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::Answered(std::string url, long status, std::string body) {
+    auto r = std::make_shared<HttpRequest>();
+    r->url_ = std::move(url);
+    r->status_ = status;
+    r->body_ = std::move(body);
+    r->failed_ = status >= 400;
+    if (r->failed_) r->error_ = "HTTP " + std::to_string(status);
+    r->done_ = true;
+    return r;
+}
+
+HttpClient::HttpClient(Engine& engine) : engine_(engine) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+    engine_.AddTicker(this);
+}
+
+HttpClient::~HttpClient() {
+    engine_.RemoveTicker(this);
+    for (auto& r : active_) {
+        curl_multi_remove_handle(multi_, r->easy_);
+        curl_easy_cleanup(r->easy_);
+        curl_slist_free_all(static_cast<curl_slist*>(r->headers_));
+        r->easy_ = nullptr;
+        r->error_ = "the client was shut down";
+        r->failed_ = r->done_ = true;
+    }
+    curl_multi_cleanup(multi_);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) { return Start(url, nullptr, {}); }
+
+std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, std::string body, const std::string& contentType) {
+    return Start(url, &body, contentType);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, std::string* body, const std::string& contentType) {
+    const Settings& settings = engine_.Service<Platform>().settings();
+    auto r = std::make_shared<HttpRequest>();
+    r->url_ = url;
+    CURL* e = curl_easy_init();
+    if (!e) return HttpRequest::Failed(url, "cannot start a request");
+    r->easy_ = e;
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.requestTimeoutSeconds) * 1000L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &r->body_);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &r->statusLine_);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->errorBuffer_);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
+    if (!settings.caFile.empty()) {
+        // The store is built per connection so the added CA never leaks into a cached one.
+        curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, AddCa);
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &settings.caFile);
+    }
+    if (body) {
+        r->requestBody_ = std::move(*body);
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r->requestBody_.data());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->requestBody_.size()));
+        curl_slist* h = curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str());
+        h = curl_slist_append(h, "Expect:");
+        r->headers_ = h;
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, h);
+    }
+    curl_multi_add_handle(multi_, e);
+    active_.push_back(r);
+    return r;
+}
+
+void HttpClient::Advance(const Clock&) { Pump(); }
+
+void HttpClient::Pump() {
+    if (active_.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+        if (m->msg != CURLMSG_DONE) continue;
+        HttpRequest* r = nullptr;
+        curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &r);
+        if (r) Finish(*r, m->data.result);
+    }
+}
+
+void HttpClient::Finish(HttpRequest& r, int code) {
+    auto* e = static_cast<CURL*>(r.easy_);
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &r.status_);
+    if (code != CURLE_OK) {
+        r.failed_ = true;
+        if (code == CURLE_WRITE_ERROR) r.error_ = "the reply is too large";
+        else r.error_ = r.errorBuffer_[0] ? r.errorBuffer_ : curl_easy_strerror(static_cast<CURLcode>(code));
+        Log::Warn("HttpClient: {} failed: {}", r.url_, r.error_);
+    } else if (r.status_ >= 400) {
+        r.failed_ = true;
+        r.error_ = r.statusLine_.empty() ? "HTTP " + std::to_string(r.status_) : r.statusLine_;
+        Log::Warn("HttpClient: {} answered {}", r.url_, r.error_);
+    }
+    curl_multi_remove_handle(multi_, e);
+    curl_easy_cleanup(e);
+    curl_slist_free_all(static_cast<curl_slist*>(r.headers_));
+    r.easy_ = nullptr;
+    r.headers_ = nullptr;
+    r.requestBody_.clear();
+    r.done_ = true;
+    active_.erase(std::remove_if(active_.begin(), active_.end(), [&](auto& p) { return p.get() == &r; }), active_.end());
+}
+
+void HttpClient::Wait(int maxMs) {
+    if (active_.empty()) return;
+    int n = 0;
+    curl_multi_poll(multi_, nullptr, 0, maxMs, &n);
+}
+
+}  // namespace engine
