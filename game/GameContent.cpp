@@ -7,6 +7,7 @@
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/flow/ScenarioHandler.h"
 #include "game/flow/SceneHandler.h"
+#include "game/ui/UIContent.h"
 
 namespace ward {
 
@@ -25,6 +26,7 @@ void RegisterGameContent(engine::Engine& engine) {
     ScenarioFlowManager::RegisterOperations(ops);
     SceneHandler::RegisterOperations(ops);
     ScenarioHandler::RegisterOperations(ops);
+    RegisterUIContent(engine);
 }
 
 }  // namespace ward

@@ -9,8 +9,10 @@
 #include "game/core/DocValue.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ManagerCenter.h"
-#include "game/core/PanelPort.h"
 #include "game/multiplayer/NetworkManager.h"
+#include "game/ui/BaseUIControl.h"
+#include "game/ui/ConfirmationController.h"
+#include "game/ui/ControllerManager.h"
 
 namespace ward {
 namespace PK = Constants::PreferenceKey;
@@ -35,7 +37,9 @@ void GameManager::Start() {
     LoadSceneConfig();
 }
 
-void GameManager::StartBasicUI() { ManagerCenter::panels().ShowBaseUI(); }
+void GameManager::StartBasicUI() {
+    if (BaseUIControl* hud = ManagerCenter::controllerManager().baseUIController()) hud->gameObject().SetActive(true);
+}
 
 void GameManager::LoadSceneConfig() {
     Enums::Scene scene = ManagerCenter::levelManager().currentScene();
@@ -79,8 +83,8 @@ void GameManager::FinalizeGame() {
 void GameManager::Update() {
     if (!engine().input().GetKeyUp(engine::Key::Escape)) return;
     engine::Engine* e = &engine();
-    ManagerCenter::panels().ShowConfirmation(
-        "Quit game", engine::Callback::Bind(this, [e] { e->application().Quit(); }), engine::Callback());
+    if (ConfirmationController* ask = ManagerCenter::controllerManager().confirmationControl())
+        ask->ShowPopMsgWin("Quit game", engine::Callback::Bind(this, [e] { e->application().Quit(); }), engine::Callback());
 }
 
 void GameManager::FixedUpdate() {

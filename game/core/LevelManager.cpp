@@ -4,7 +4,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/ManagerCenter.h"
-#include "game/core/PanelPort.h"
+#include "game/ui/ControllerManager.h"
 
 namespace ward {
 
@@ -22,7 +22,7 @@ void LevelManager::Initialize() {
 }
 
 void LevelManager::LoadScene(Enums::Scene scene) {
-    ManagerCenter::panels().ClearAllController();
+    ManagerCenter::controllerManager().ClearAllController();
     _currentScene = scene;
     if (engine::Engine* e = engine::Engine::Current()) e->scenes().LoadSceneAsync(ToString(scene));
     if (GameManager* gm = ManagerCenter::gameManager()) gm->LoadSceneConfig();

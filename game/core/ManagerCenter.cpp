@@ -6,9 +6,10 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/effects/SoundManager.h"
-#include "game/core/PanelPort.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/multiplayer/NetworkManager.h"
+#include "game/ui/ControllerManager.h"
+#include "game/ui/UIManager.h"
 
 namespace ward {
 namespace {
@@ -19,7 +20,8 @@ struct Slots {
     std::unique_ptr<LevelManager> levelManager;
     std::unique_ptr<NetworkManager> networkManager;
     std::unique_ptr<SoundManager> soundManager;
-    std::unique_ptr<PanelPort> panels;
+    std::unique_ptr<ControllerManager> controllerManager;
+    std::unique_ptr<UIManager> uiManager;
 };
 
 Slots& S() {
@@ -77,13 +79,8 @@ LevelManager& ManagerCenter::levelManager() { return GetManager(S().levelManager
 NetworkManager& ManagerCenter::networkManager() { return GetManager(S().networkManager); }
 SoundManager& ManagerCenter::soundManager() { return GetManager(S().soundManager); }
 
-PanelPort& ManagerCenter::panels() {
-    Slots& s = S();
-    if (!s.panels) s.panels = std::make_unique<NullPanelPort>();
-    return *s.panels;
-}
-
-void ManagerCenter::Install(std::unique_ptr<PanelPort> panels) { S().panels = std::move(panels); }
+ControllerManager& ManagerCenter::controllerManager() { return GetManager(S().controllerManager); }
+UIManager& ManagerCenter::uiManager() { return GetManager(S().uiManager); }
 
 void ManagerCenter::Install(std::unique_ptr<NetworkManager> network) {
     S().networkManager = std::move(network);

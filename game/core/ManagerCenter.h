@@ -13,7 +13,8 @@ class ScenarioFlowManager;
 class LevelManager;
 class NetworkManager;
 class SoundManager;
-class PanelPort;
+class ControllerManager;
+class UIManager;
 
 class ManagerCenter {
 public:
@@ -26,14 +27,14 @@ public:
     static LevelManager& levelManager();
     static NetworkManager& networkManager();
     static SoundManager& soundManager();
-    // The panel side (registry, UI manager, panels).
-    static PanelPort& panels();
+    // The panel registry (initialised once) and the UI manager.
+    static ControllerManager& controllerManager();
+    static UIManager& uiManager();
 
     // Nothing to do: called by the game manager before its first frame.
     static void Initialize() {}
 
     // For the layers that come later and for tests: put an implementation in a slot.
-    static void Install(std::unique_ptr<PanelPort> panels);
     static void Install(std::unique_ptr<NetworkManager> network);
     // Empties every slot (a new engine, a new test).
     static void Reset();

@@ -5,7 +5,11 @@
 #include "engine/platform/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/ManagerCenter.h"
-#include "game/core/PanelPort.h"
+#include "game/ui/BaseUIControl.h"
+#include "game/ui/CaseNoteControl.h"
+#include "game/ui/ControllerManager.h"
+#include "game/ui/DialogControl.h"
+#include "game/ui/UIManager.h"
 
 namespace ward {
 
@@ -74,16 +78,25 @@ void ScenarioFlowManager::AddTotalScore(int score) {
     }
 }
 
-void ScenarioFlowManager::UpdateScoreLabel(int score) { ManagerCenter::panels().UpdateScoreLabel(score); }
+namespace {
+
+BaseUIControl* Hud() { return ManagerCenter::controllerManager().baseUIController(); }
+CaseNoteControl* Notes() { return ManagerCenter::controllerManager().caseNoteController(); }
+
+}  // namespace
+
+void ScenarioFlowManager::UpdateScoreLabel(int score) {
+    if (BaseUIControl* hud = Hud()) hud->SetScore(score);
+}
 
 void ScenarioFlowManager::SetDialogState(int dialogState) {
     if (auto* g = Globals("SetDialogState")) g->GetInt("dialogState").Set(dialogState);
 }
 
-void ScenarioFlowManager::SetupCaseNote(int noteId) { ManagerCenter::panels().SetupCaseNote(noteId); }
+void ScenarioFlowManager::SetupCaseNote(int noteId) { ManagerCenter::uiManager().SetupCaseNote(noteId); }
 
 void ScenarioFlowManager::OpenCaseNote() {
-    ManagerCenter::panels().OpenCaseNote(Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
+    if (CaseNoteControl* notes = Notes()) notes->OpenCaseNote(Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
 }
 
 void ScenarioFlowManager::OpenCaseNoteToTab(int tabNumber) {
@@ -91,52 +104,66 @@ void ScenarioFlowManager::OpenCaseNoteToTab(int tabNumber) {
         Log::Error("{}: OpenCaseNoteToTab({}): tabs are numbered 1 to 5", DebugName(), tabNumber);
         return;
     }
-    ManagerCenter::panels().OpenCaseNoteToTab(tabNumber, Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
+    if (CaseNoteControl* notes = Notes())
+        notes->OpenCaseNote(tabNumber, Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
 }
 
 // As the heads-up display's button does: the flow is not told when the student closes it.
-void ScenarioFlowManager::CloseCaseNote() { ManagerCenter::panels().OpenCaseNote(Callback()); }
-
-void ScenarioFlowManager::StartBlinkCaseNote() { ManagerCenter::panels().StartBlinkCaseNote(); }
-void ScenarioFlowManager::StopBlinkCaseNote() { ManagerCenter::panels().StopBlinkCaseNote(); }
-
-void ScenarioFlowManager::ShowNotification() {
-    ManagerCenter::panels().ShowNotification(Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
+void ScenarioFlowManager::CloseCaseNote() {
+    if (CaseNoteControl* notes = Notes()) notes->OpenCaseNote(Callback());
 }
 
-void ScenarioFlowManager::CloseNotification() { ManagerCenter::panels().CloseNotification(); }
-void ScenarioFlowManager::ShowBaseUI() { ManagerCenter::panels().ShowBaseUI(); }
-void ScenarioFlowManager::HideBaseUI() { ManagerCenter::panels().HideBaseUI(); }
+void ScenarioFlowManager::StartBlinkCaseNote() {
+    if (BaseUIControl* hud = Hud()) hud->StartBlinkCaseNote();
+}
+void ScenarioFlowManager::StopBlinkCaseNote() {
+    if (BaseUIControl* hud = Hud()) hud->StopBlinkCaseNote();
+}
+// The button itself sends ActionDone when pressed.
+void ScenarioFlowManager::ShowNotification() {
+    if (BaseUIControl* hud = Hud()) hud->ShowNotificationButton();
+}
+void ScenarioFlowManager::CloseNotification() {
+    if (BaseUIControl* hud = Hud()) hud->CloseNotificationButton();
+}
+void ScenarioFlowManager::ShowBaseUI() {
+    if (BaseUIControl* hud = Hud()) hud->gameObject().SetActive(true);
+}
+void ScenarioFlowManager::HideBaseUI() {
+    if (BaseUIControl* hud = Hud()) hud->gameObject().SetActive(false);
+}
 
 void ScenarioFlowManager::ShowDialog_Correct() {
     attempt_.Dialog(Now(), "Nurse", "Excellent answer!");
-    ManagerCenter::panels().ShowPresetDialog(Enums::PresetDialogType::CorrectAnswer,
-                                             Callback::Of(this, &ScenarioFlowManager::NextActionCallback));
+    if (DialogControl* dialog = ManagerCenter::controllerManager().dialogController())
+        dialog->SetupAndPlayDialog(Enums::PresetDialogType::CorrectAnswer, Callback::Of(this, &ScenarioFlowManager::NextActionCallback));
 }
 
 void ScenarioFlowManager::ShowDialog_Wrong() {
     attempt_.Dialog(Now(), "Nurse", "Sorry, it is incorrect.");
-    ManagerCenter::panels().ShowPresetDialog(Enums::PresetDialogType::WrongAnswer,
-                                             Callback::Of(this, &ScenarioFlowManager::NextActionCallback));
+    if (DialogControl* dialog = ManagerCenter::controllerManager().dialogController())
+        dialog->SetupAndPlayDialog(Enums::PresetDialogType::WrongAnswer, Callback::Of(this, &ScenarioFlowManager::NextActionCallback));
 }
 
 void ScenarioFlowManager::Line(Enums::DialogPortrait portrait, bool showBack, bool useNext, const std::string& text) {
     attempt_.Dialog(Now(), ToString(portrait), text);
-    ManagerCenter::panels().ShowDialog(portrait, showBack, useNext, text);
+    ManagerCenter::uiManager().ShowDialog(portrait, showBack, useNext, text);
 }
 
 void ScenarioFlowManager::ShowQuiz_FullFlow(int id) {
     attempt_.QuizShown(Now(), id, "full flow", true);
-    ManagerCenter::panels().ShowQuiz(id, true);
+    ManagerCenter::uiManager().ShowQuiz(id, true);
 }
 
 void ScenarioFlowManager::ShowQuiz_NoFlow(int id) {
     attempt_.QuizShown(Now(), id, "no flow", false);
-    ManagerCenter::panels().ShowQuiz(id, false);
+    ManagerCenter::uiManager().ShowQuiz(id, false);
 }
 
-void ScenarioFlowManager::CloseQuiz() { ManagerCenter::panels().CloseQuiz(); }
-void ScenarioFlowManager::ShowSummary() { ManagerCenter::panels().ShowSummary(); }
+void ScenarioFlowManager::CloseQuiz() { ManagerCenter::uiManager().CloseQuiz(); }
+
+// The summary panel comes with the records layer; until then the request is only logged.
+void ScenarioFlowManager::ShowSummary() { Log::Warn("{}: ShowSummary: no summary panel in this build", DebugName()); }
 
 void ScenarioFlowManager::RegisterOperations(engine::OperationRegistry& registry) {
     using F = ScenarioFlowManager;

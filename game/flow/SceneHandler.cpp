@@ -4,8 +4,8 @@
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/platform/Log.h"
 #include "game/core/ManagerCenter.h"
-#include "game/core/PanelPort.h"
 #include "game/flow/ScenarioFlowManager.h"
+#include "game/ui/ControllerManager.h"
 
 namespace ward {
 
@@ -14,7 +14,7 @@ void SceneHandler::Awake() { engine().scenes().LoadSceneAsync("SceneWardBase", e
 void SceneHandler::Start() {
     fsm = gameObject().GetComponent<engine::StateMachine>();
     if (!fsm) engine::Log::Error("{}: the scene handler's object has no state machine", DebugName());
-    ManagerCenter::panels().EnsureBaseUI();
+    ManagerCenter::controllerManager().baseUIController();  // made now, shown by the graph
     watching_ = false;
 }
 

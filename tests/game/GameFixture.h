@@ -1,76 +1,54 @@
 #pragma once
 // A headless engine with the game's content registered, a private data directory, fresh
-// managers, and a recording panel port in place of the panels.
+// managers, a 1280 x 720 screen with a UI root (where the panel registry puts its panels),
+// and the driver that plays taps and time through the real input path.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "apps/wardsim/driver/Driver.h"
 #include "engine/fsm/GlobalVariables.h"
+#include "engine/fsm/GraphLoader.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/platform/Platform.h"
+#include "engine/widgets/UIRoot.h"
 #include "game/GameContent.h"
 #include "game/core/ManagerCenter.h"
-#include "game/core/PanelPort.h"
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 namespace wardtest {
 
-// Records each request as "Op(args)" and keeps the callbacks it was given.
-class RecordingPanels : public ward::PanelPort {
-public:
-    std::vector<std::string> calls;
-    engine::Callback lastCallback, lastCancel;
+// Moves to a state named after each event it gets, so a test can see what arrived last.
+inline const char* kEchoGraph = R"(<scxml version="1" initial="Idle">
+  <state id="Idle"/>
+  <transition event="NextAction" target="NextAction"/>
+  <transition event="BackAction" target="BackAction"/>
+  <transition event="ActionDone" target="ActionDone"/>
+  <transition event="CorrectAnswer" target="CorrectAnswer"/>
+  <transition event="WrongAnswer" target="WrongAnswer"/>
+  <transition event="OpenCaseNote" target="OpenCaseNote"/>
+  <transition event="SceneEventDone" target="SceneEventDone"/>
+  <transition event="Scenario A" target="ScenarioA"/>
+  <state id="NextAction"/><state id="BackAction"/><state id="ActionDone"/><state id="CorrectAnswer"/>
+  <state id="WrongAnswer"/><state id="OpenCaseNote"/><state id="SceneEventDone"/><state id="ScenarioA"/>
+</scxml>)";
 
-    void ClearAllController() override { calls.push_back("ClearAllController()"); }
-    void EnsureBaseUI() override {}
-    void ShowBaseUI() override { calls.push_back("ShowBaseUI()"); }
-    void HideBaseUI() override { calls.push_back("HideBaseUI()"); }
-    void UpdateScoreLabel(int s) override { calls.push_back("UpdateScoreLabel(" + std::to_string(s) + ")"); }
-    void StartBlinkCaseNote() override { calls.push_back("StartBlinkCaseNote()"); }
-    void StopBlinkCaseNote() override { calls.push_back("StopBlinkCaseNote()"); }
-    void ShowNotification(engine::Callback cb) override { Keep("ShowNotification()", cb); }
-    void CloseNotification() override { calls.push_back("CloseNotification()"); }
-    void SetupCaseNote(int id) override { calls.push_back("SetupCaseNote(" + std::to_string(id) + ")"); }
-    void OpenCaseNote(engine::Callback cb) override { Keep(cb ? "OpenCaseNote(done)" : "OpenCaseNote()", cb); }
-    void OpenCaseNoteToTab(int tab, engine::Callback cb) override {
-        Keep("OpenCaseNoteToTab(" + std::to_string(tab) + ")", cb);
-    }
-    void ShowDialog(ward::Enums::DialogPortrait p, bool back, bool next, const std::string& text) override {
-        calls.push_back("ShowDialog(" + ward::ToString(p) + "," + (back ? "back" : "noback") + "," +
-                        (next ? "next" : "end") + "," + text + ")");
-    }
-    void ShowPresetDialog(ward::Enums::PresetDialogType t, engine::Callback cb) override {
-        Keep("ShowPresetDialog(" + ward::ToString(t) + ")", cb);
-    }
-    void ShowQuiz(int id, bool full) override {
-        calls.push_back("ShowQuiz(" + std::to_string(id) + "," + (full ? "full" : "noflow") + ")");
-    }
-    void CloseQuiz() override { calls.push_back("CloseQuiz()"); }
-    void ShowSummary() override { calls.push_back("ShowSummary()"); }
-    void ShowConfirmation(const std::string& msg, engine::Callback ok, engine::Callback cancel) override {
-        Keep("ShowConfirmation(" + msg + ")", ok);
-        lastCancel = cancel;
-    }
-
-private:
-    void Keep(std::string call, engine::Callback cb) {
-        calls.push_back(std::move(call));
-        lastCallback = cb;
-    }
-};
+// A scene builder that gives the scene its UI root, as every game scene has.
+inline void SceneWithUI(engine::Scene& scene) { scene.CreateObject("UIRoot")->AddComponent<engine::UIRoot>(); }
 
 class GameTest : public EngineTest {
 protected:
     TempDir data;
-    RecordingPanels* panels = nullptr;
+    wardsim::Driver driver{engine};
+    engine::UIRoot* uiRoot = nullptr;
 
     void SetUp() override {
         ward::ManagerCenter::Reset();
+        engine.application().SetScreenSize(1280, 720);
         engine.Service<engine::Platform>().UseDataDirectory(data.path());
-        auto p = std::make_unique<RecordingPanels>();
-        panels = p.get();
-        ward::ManagerCenter::Install(std::move(p));
         ward::RegisterGameContent(engine);
+        uiRoot = engine.CreateObject("UIRoot")->AddComponent<engine::UIRoot>();
     }
     void TearDown() override { ward::ManagerCenter::Reset(); }
 
@@ -78,6 +56,23 @@ protected:
     int Global(const char* name) {
         auto v = engine.Service<engine::GlobalVariables>().Find(name);
         return v ? v->value().AsInt() : -999;
+    }
+    // An object tagged "SceneInitializer" running the echo graph; the flow manager (after its
+    // first frame) sends its events there.
+    engine::StateMachine* EchoGraph() {
+        engine::GameObject* init = engine.CreateObject("Initializer");
+        init->SetTag("SceneInitializer");
+        auto* fsm = init->AddComponent<engine::StateMachine>();
+        engine::GraphLoader loader(&engine.Service<engine::GlobalVariables>());
+        fsm->SetGraph(loader.Parse(kEchoGraph, "echo.xml"));
+        return fsm;
+    }
+    bool Shown(const std::string& path) { return driver.IsVisible(driver.FindPath(path)); }
+    std::string Text(const std::string& path) { return driver.ReadLabel(path, false).value_or("<no label>"); }
+    // Taps by path or text and fails the test when the tap cannot land.
+    void Tap(const std::string& target, bool byText = false) {
+        auto r = driver.Tap(target, byText);
+        ASSERT_TRUE(r.ok) << r.error;
     }
 };
 

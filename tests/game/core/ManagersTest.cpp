@@ -7,6 +7,8 @@
 #include "game/core/DocValue.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/multiplayer/NetworkManager.h"
+#include "game/ui/ControllerManager.h"
+#include "game/ui/DialogControl.h"
 
 using namespace ward;
 
@@ -24,7 +26,7 @@ class ManagersTest : public wardtest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        for (const char* s : {"NS1A", "NS1B"}) engine.scenes().Register(s, [](engine::Scene&) {});
+        for (const char* s : {"NS1A", "NS1B"}) engine.scenes().Register(s, wardtest::SceneWithUI);
     }
     // The flow manager with its first frame done, in scenario `scene`.
     ScenarioFlowManager* Flow(Enums::Scene scene) {
@@ -121,14 +123,19 @@ TEST_F(ManagersTest, ManagersAreMadeOnceAndTheGameManagerPersists) {
 TEST_F(ManagersTest, BackKeyAsksToQuitEveryTime) {
     ManagerCenter::gameManager();
     engine.Tick(0);
-    for (int i = 0; i < 2; ++i) {
-        engine.input().QueueKeyPress(engine::Key::Escape);
-        engine.Tick(1.0f / 60);
-    }
-    EXPECT_EQ(std::count(panels->calls.begin(), panels->calls.end(), "ShowConfirmation(Quit game)"), 2);
-    EXPECT_FALSE(panels->lastCancel.IsSet());
-    panels->lastCallback();
+    const std::string question = "UIRoot/Panel_Confirmation/Window/MsgLabel";
+    driver.Back();
+    ASSERT_TRUE(Shown(question));
+    EXPECT_EQ(Text(question), "Quit game");
+    Tap("Cancel", true);  // cancel only closes
+    EXPECT_FALSE(Shown(question));
+    EXPECT_FALSE(engine.application().QuitRequested());
+    driver.Back();
+    driver.Back();  // pressed again while shown: shown again, same question
+    EXPECT_EQ(Text(question), "Quit game");
+    Tap("OK", true);
     EXPECT_TRUE(engine.application().QuitRequested());
+    EXPECT_FALSE(Shown(question));
 }
 
 TEST_F(ManagersTest, PropertyStore) {
@@ -151,13 +158,15 @@ TEST_F(ManagersTest, SceneConfigReadsEachDocumentOnItsOwn) {
     engine.resources().SetRoot(content.path());
     GameManager* gm = ManagerCenter::gameManager();
     gm->SetProperty(Enums::Properties::CaseNoteInfo, std::make_shared<DocDict>());  // from an earlier scenario
+    DialogControl* before = ManagerCenter::controllerManager().dialogController();
     ManagerCenter::levelManager().LoadScene(Enums::Scene::NS1A);
+    // The registry forgot the panels of the scene that is going.
+    EXPECT_NE(ManagerCenter::controllerManager().dialogController(), before);
     EXPECT_EQ(gm->GetProperty<DocDict>(Enums::Properties::CaseNoteInfo), nullptr);
     auto quiz = gm->GetProperty<DocDict>(Enums::Properties::QuizInfo);
     ASSERT_NE(quiz, nullptr);
     EXPECT_TRUE(quiz->Find("Quiz")->IsList());
     EXPECT_TRUE(log.Contains("XML/NS1A_CaseNote: not well-formed XML at line 1", engine::LogLevel::Error));
-    EXPECT_EQ(panels->calls.front(), "ClearAllController()");
 }
 
 }  // namespace

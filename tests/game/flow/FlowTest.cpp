@@ -2,31 +2,21 @@
 
 #include "engine/fsm/GraphLoader.h"
 #include "engine/fsm/OperationRegistry.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Sprite.h"
 #include "game/GameFixture.h"
 #include "game/core/GameManager.h"
 #include "game/flow/GameSceneBootstrapper.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/flow/ScenarioHandler.h"
 #include "game/flow/SceneHandler.h"
+#include "game/ui/BaseUIControl.h"
+#include "game/ui/ControllerManager.h"
+#include "game/ui/DialogControl.h"
 
 using namespace ward;
 
 namespace {
-
-// Moves to a state named after each event it gets, so the test can see what arrived.
-const char* kEchoGraph = R"(<scxml version="1" initial="Idle">
-  <state id="Idle"/>
-  <transition event="NextAction" target="NextAction"/>
-  <transition event="BackAction" target="BackAction"/>
-  <transition event="ActionDone" target="ActionDone"/>
-  <transition event="CorrectAnswer" target="CorrectAnswer"/>
-  <transition event="WrongAnswer" target="WrongAnswer"/>
-  <transition event="OpenCaseNote" target="OpenCaseNote"/>
-  <transition event="SceneEventDone" target="SceneEventDone"/>
-  <transition event="Scenario A" target="ScenarioA"/>
-  <state id="NextAction"/><state id="BackAction"/><state id="ActionDone"/><state id="CorrectAnswer"/>
-  <state id="WrongAnswer"/><state id="OpenCaseNote"/><state id="SceneEventDone"/><state id="ScenarioA"/>
-</scxml>)";
 
 struct TalkingHandler : SceneHandler {
     std::vector<int> talks;
@@ -41,13 +31,9 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         flow = ManagerCenter::flowManager();
-        engine::GameObject* init = engine.CreateObject("Initializer");
-        init->SetTag("SceneInitializer");
-        scene = init->AddComponent<engine::StateMachine>();
-        engine::GraphLoader loader(&engine.Service<engine::GlobalVariables>());
-        scene->SetGraph(loader.Parse(kEchoGraph, "echo.xml"));
+        scene = EchoGraph();
         engine.Tick(0);
-        flow->SetRunningFSM(init);
+        flow->SetRunningFSM(&scene->gameObject());
     }
 };
 
@@ -78,36 +64,52 @@ TEST_F(FlowTest, EveryLineOperationReachesTheDialogByName) {
     auto& ops = engine.Service<engine::OperationRegistry>();
     const char* speakers[][2] = {{"Player", "Player"}, {"Nurse", "Nurse"}, {"Doctor", "Doctor"},
                                  {"Patient", "Patient1"}, {"Patient2", "Patient2"}};
+    DialogControl* dialog = ManagerCenter::controllerManager().dialogController();
+    ASSERT_NE(dialog, nullptr);
     for (auto& [opName, portrait] : speakers)
         for (const char* button : {"Next", "End"})
             for (const char* back : {"WBack", "NoBack"}) {
-                panels->calls.clear();
                 std::string op = std::string("ShowDialog_") + opName + "_" + button + "_" + back;
                 ops.Call(flow->gameObject(), "ScenarioFlowManager", op, {engine::Value(std::string("Hello."))});
-                std::string expected = std::string("ShowDialog(") + portrait + "," +
-                                       (std::string(back) == "WBack" ? "back" : "noback") + "," +
-                                       (std::string(button) == "Next" ? "next" : "end") + ",Hello.)";
-                ASSERT_EQ(panels->calls, std::vector<std::string>{expected}) << op;
+                EXPECT_EQ(Global("dialogState"), static_cast<int>(*TryParseEnum<Enums::DialogPortrait>(portrait))) << op;
+                driver.Seconds(0.2f);  // six characters typed
+                EXPECT_EQ(dialog->textLabel->text(), "Hello.") << op;
+                EXPECT_EQ(dialog->backButtonSprite->gameObject().activeSelf(), std::string(back) == "WBack") << op;
+                EXPECT_EQ(dialog->nextIconSprite->gameObject().activeSelf(), std::string(button) == "Next") << op;
+                EXPECT_EQ(dialog->tickIconSprite->gameObject().activeSelf(), std::string(button) == "End") << op;
+                Tap("UIRoot/Panel_Dialog/Box/NextButton");
+                EXPECT_EQ(scene->CurrentState(), "NextAction") << op;
+                EXPECT_EQ(Global("dialogState"), -1) << op;
+                scene->SendEvent("BackAction");
             }
     EXPECT_THROW(ops.Call(flow->gameObject(), "ScenarioFlowManager", "ShowDialog_Nurse_End_NoBack", {engine::Value(3)}),
                  std::exception);
 }
 
 TEST_F(FlowTest, PanelRequestsAndTheirReturnActions) {
-    flow->ShowQuiz_FullFlow(4);
-    flow->ShowQuiz_NoFlow(5);
+    flow->ShowBaseUI();
     flow->OpenCaseNoteToTab(5);
+    EXPECT_EQ(scene->CurrentState(), "OpenCaseNote");  // the panel tells the graph it opened
+    Frames(1);
+    EXPECT_TRUE(Shown("UIRoot/Panel_CaseNote/Folder/OtherTabPage"));
+    Tap("UIRoot/Panel_CaseNote/Folder/CloseButton");
+    EXPECT_EQ(scene->CurrentState(), "ActionDone");
     flow->OpenCaseNoteToTab(6);  // no such tab: logged, not shown
-    flow->CloseCaseNote();
+    EXPECT_TRUE(log.Contains("OpenCaseNoteToTab(6): tabs are numbered 1 to 5", engine::LogLevel::Error));
+    EXPECT_FALSE(Shown("UIRoot/Panel_CaseNote"));
+    flow->CloseCaseNote();  // shown with no return action
+    Tap("UIRoot/Panel_CaseNote/Folder/CloseButton");
+    EXPECT_EQ(scene->CurrentState(), "OpenCaseNote");
     flow->ShowNotification();
-    EXPECT_EQ(panels->calls, (std::vector<std::string>{"ShowQuiz(4,full)", "ShowQuiz(5,noflow)", "OpenCaseNoteToTab(5)",
-                                                       "OpenCaseNote()", "ShowNotification()"}));
-    panels->lastCallback();  // pressing the notification
+    Tap("UIRoot/Panel_BaseUI/NotificationButton");
     EXPECT_EQ(scene->CurrentState(), "ActionDone");
     flow->ShowDialog_Wrong();
-    EXPECT_EQ(panels->calls.back(), "ShowPresetDialog(WrongAnswer)");
-    panels->lastCallback();
+    EXPECT_TRUE(driver.WaitVisible("UIRoot/Panel_Dialog/Box/NextButton", false, 120).ok);
+    EXPECT_EQ(Text("UIRoot/Panel_Dialog/Box/Text"), "Sorry, it is incorrect.");
+    Tap("UIRoot/Panel_Dialog/Box/NextButton");
     EXPECT_EQ(scene->CurrentState(), "NextAction");
+    flow->HideBaseUI();
+    EXPECT_FALSE(Shown("UIRoot/Panel_BaseUI"));
     flow->SetDialogState(2);
     EXPECT_EQ(Global("dialogState"), 2);
     EXPECT_EQ(Global("playerNum"), 0);
@@ -119,16 +121,17 @@ TEST_F(FlowTest, SceneHandlerCopiesChangedGlobalsOnceTheWatchIsOn) {
     go->AddComponent<engine::StateMachine>();
     auto* handler = go->AddComponent<TalkingHandler>();
     Frames(1);
+    BaseUIControl* hud = ManagerCenter::controllerManager().baseUIController();  // made by the handler
+    ASSERT_NE(hud, nullptr);
     flow->AddCurrentScore(10);
     Frames(1);
-    EXPECT_TRUE(std::find(panels->calls.begin(), panels->calls.end(), "UpdateScoreLabel(10)") == panels->calls.end());
+    EXPECT_EQ(hud->scoreLabel->text(), "0");  // the watch is off
     handler->ActiveScript();
     Frames(1);
+    EXPECT_EQ(hud->scoreLabel->text(), "10");
     flow->AddCurrentScore(5);
     Frames(2);
-    EXPECT_EQ(std::count_if(panels->calls.begin(), panels->calls.end(),
-                            [](auto& c) { return c.rfind("UpdateScoreLabel", 0) == 0; }), 2);
-    EXPECT_EQ(panels->calls.back(), "UpdateScoreLabel(15)");
+    EXPECT_EQ(hud->scoreLabel->text(), "15");
     for (int state : {1, -1, 1}) {
         flow->SetDialogState(state);
         Frames(1);

@@ -1,0 +1,19 @@
+#pragma once
+// What the panel layer puts into an engine: the panel templates ("Prefabs/Panel_Dialog", ...)
+// built from the shared UI atlas, and the graph-callable operations of the scene-placed panels.
+#include <memory>
+
+namespace engine {
+class Atlas;
+class Engine;
+}  // namespace engine
+
+namespace ward {
+
+void RegisterUIContent(engine::Engine& engine);
+
+// The shared UI atlas (content "art/UIAtlas"), read once per engine; null (logged) when it is
+// missing or malformed, and the sprites then take their names as given.
+std::shared_ptr<const engine::Atlas> UIAtlas(engine::Engine& engine);
+
+}  // namespace ward
