@@ -4,6 +4,7 @@
 #include "engine/fsm/OperationRegistry.h"
 #include "game/core/Constants.h"
 #include "game/core/GameManager.h"
+#include "game/effects/EffectsOperations.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/flow/ScenarioHandler.h"
 #include "game/flow/SceneHandler.h"
@@ -26,6 +27,7 @@ void RegisterGameContent(engine::Engine& engine) {
     ScenarioFlowManager::RegisterOperations(ops);
     SceneHandler::RegisterOperations(ops);
     ScenarioHandler::RegisterOperations(ops);
+    RegisterEffectsOperations(ops);
     RegisterUIContent(engine);
 }
 

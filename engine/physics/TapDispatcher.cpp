@@ -33,7 +33,9 @@ bool TapDispatcher::OnInput(const InputEvent& e) {
         case T::PointerDown: {
             GameObject* target = Pick(e.position);
             if (press != presses_.end()) presses_.erase(press);  // a lost release
-            if (target) presses_.push_back({e.pointer, e.position, Handle<GameObject>(target), false});
+            if (!target) return false;
+            presses_.push_back({e.pointer, e.position, Handle<GameObject>(target), false});
+            pressed.Raise(target);
             return false;
         }
         case T::PointerMove:

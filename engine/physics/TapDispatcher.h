@@ -4,10 +4,12 @@
 // the UI. A press and its release make a tap when the pointer never strayed more than `slop`
 // pixels from the press and both rays from the main camera hit the same object, as with a
 // button: pressing one bed and releasing over the other taps neither. Every live component of
-// that object then gets OnTap(), in the order they were added.
+// that object then gets OnTap(), in the order they were added. Whoever needs the press itself
+// (something that reacts as the finger lands) subscribes to `pressed`.
 #include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
@@ -28,6 +30,9 @@ public:
     static TapDispatcher& Install(Engine& engine);
 
     float slop = 10;  // pixels; further than this and the gesture is a drag
+
+    // Raised when a press lands on an object, before any release; it never consumes the press.
+    Event<GameObject*> pressed;
 
     // The object under a screen point, seen from the main camera; null without camera or hit.
     GameObject* Pick(Vec2 screen) const;
