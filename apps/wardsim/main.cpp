@@ -1,5 +1,5 @@
 // wardsim: the student app. `wardsim run --headless` plays without a window; `wardsim settings`
-// shows the settings in force.
+// shows the settings in force; `doc`, `graph` and `check` are for content authors.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -8,6 +8,8 @@
 #include "apps/wardsim/driver/Script.h"
 #include "apps/wardsim/driver/UiDump.h"
 #include "apps/wardsim/headless/HeadlessRunner.h"
+#include "apps/wardsim/tools/ContentTools.h"
+#include "engine/scene/Resources.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
@@ -32,9 +34,19 @@ int main(int argc, char** argv) {
     auto* doc = app.add_subcommand("doc", "print how the game reads a scene document, as JSON");
     doc->add_option("FILE", docFile, "an XML document")->required();
 
+    std::string contentDir = engine::Resources().Root().string();
+    std::string graphName;
+    auto* graph = app.add_subcommand("graph", "print a scenario's storyline as Graphviz dot text");
+    graph->add_option("NAME", graphName, "the graph, e.g. NS1A")->required();
+    graph->add_option("--content", contentDir, "the content folder");
+    auto* check = app.add_subcommand("check", "check every graph and the documents it uses");
+    check->add_option("--content", contentDir, "the content folder");
+
     CLI11_PARSE(app, argc, argv);
 
     if (*doc) return wardsim::PrintDocument(docFile, std::cout, std::cerr);
+    if (*graph) return wardsim::PrintGraphDot(graphName, contentDir, std::cout, std::cerr);
+    if (*check) return wardsim::CheckContent(contentDir, std::cout);
 
     std::filesystem::path dataDir = engine::DataDirectory::Default();
     if (engine::DataDirectory::Ensure(dataDir)) engine::Log::OpenFile((dataDir / "logs" / "wardsim.log").string());

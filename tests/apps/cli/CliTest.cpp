@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -76,6 +77,39 @@ TEST(WardsimCli, DocPrintsTheDictionaryOrTheParseError) {
     Result bad = Wardsim(data, "doc " + (data / "bad.xml").string());
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.out.empty());
+}
+
+// The project's own content must check; a broken copy must fail and say where.
+TEST(WardsimCli, CheckPassesOnTheContentAndNamesProblemsInABrokenCopy) {
+    wardtest::TempDir data;
+    Result ok = Wardsim(data, "check --content " WARDSIM_CONTENT_DIR);
+    EXPECT_EQ(ok.status, 0) << ok.out;
+
+    wardtest::TempDir content;
+    std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    std::string graph = content.Read("graphs/Example.xml");
+    auto replace = [&](const std::string& from, const std::string& to) {
+        auto at = graph.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        graph.replace(at, from.size(), to);
+    };
+    replace("op=\"ShowDialog_Nurse_Next_NoBack\"", "op=\"ShowDialog_Nurse_Next\"");
+    replace("<arg type=\"int\" value=\"1\"/>", "<arg type=\"int\" value=\"9\"/>");
+    content.Write("graphs/Example.xml", graph);
+    Result bad = Wardsim(data, "check --content " + content.path().string());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("graphs/Example.xml:"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("no operation ShowDialog_Nurse_Next(text)"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("quiz 9 cannot be shown from XML/Example_Quiz"), std::string::npos) << bad.out;
+}
+
+TEST(WardsimCli, GraphPrintsDotText) {
+    wardtest::TempDir data;
+    Result r = Wardsim(data, "graph Example --content " WARDSIM_CONTENT_DIR);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("digraph \"Example\" {", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\"Intro\" -> \"Quiz\" [label=\"NextAction\"];"), std::string::npos) << r.out;
+    EXPECT_EQ(Wardsim(data, "graph NoSuchGraph --content " WARDSIM_CONTENT_DIR).status, 1);
 }
 
 }  // namespace
