@@ -61,6 +61,8 @@ void CaseNoteControl::TabOnClick(int n) {
     bool clinical = n == 0;
     if (clinicalObject) clinicalObject->SetActive(clinical);
     if (otherTabObject) otherTabObject->SetActive(!clinical);
+    // The bar belongs to the shared page but sits outside its clipping, so it follows by hand.
+    if (scrollView && scrollView->verticalScrollBar) scrollView->verticalScrollBar->gameObject().SetActive(!clinical);
     if (!clinical) {
         if (generalLabel) generalLabel->SetText(data.GetInfoByTabNumber(n));
         ScrollToTop();

@@ -61,6 +61,7 @@ TEST_F(CaseNoteTest, TabsShowTheNoteFromTheDocument) {
     Tap("Clinical", true);
     EXPECT_TRUE(Shown("UIRoot/Panel_CaseNote/Folder/ClinicalPage"));
     EXPECT_FALSE(Shown("UIRoot/Panel_CaseNote/Folder/OtherTabPage"));
+    EXPECT_FALSE(Shown("UIRoot/Panel_CaseNote/Folder/ScrollBar"));  // the shared page's bar goes with it
     EXPECT_EQ(Text("UIRoot/Panel_CaseNote/Folder/ClinicalPage/ScenarioLabel"), "S2");
     EXPECT_EQ(Text("UIRoot/Panel_CaseNote/Folder/ClinicalPage/PresentLabel"), "P2");
     EXPECT_EQ(Text("UIRoot/Panel_CaseNote/Folder/ClinicalPage/PastLabel"), "H2");
