@@ -72,6 +72,12 @@ TEST_F(PanelRegistryTest, OnePanelPerSceneForgottenAtEverySceneChange) {
     EXPECT_EQ(panels().dialogController(), fresh);
     fresh->SetupAndPlayDialog(Enums::DialogPortrait::Nurse, false, true, "Still works", {}, {});
     LineDone();
+
+    // The summary alone is made a little taller.
+    engine.templates().Register(std::string(Constants::ResourcePath::Summary), wardtest::JudgingPanel::Build);
+    auto* summary = panels().GetController<wardtest::JudgingPanel>(Constants::ResourcePath::Summary);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->transform().localScale(), (engine::Vec3{1, 1.2f, 1}));
 }
 
 TEST_F(PanelRegistryTest, RequestsThatCannotMakeAPanelAreLoggedAndAbandoned) {
