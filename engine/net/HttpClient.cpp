@@ -111,8 +111,6 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, std::stri
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->errorBuffer_);
     curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
     if (!settings.caFile.empty()) {
-        // The store is built per connection so the added CA never leaks into a cached one.
-        curl_easy_setopt(e, CURLOPT_CA_CACHE_TIMEOUT, 0L);
         curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, AddCa);
         curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &settings.caFile);
     }

@@ -60,17 +60,25 @@ std::string AESEncryption::EncryptBase64(std::string_view plainText) const {
 
 std::string AESEncryption::DecryptFromBytes(const std::vector<std::uint8_t>& cipherText) const {
     if (cipherText.empty()) throw std::invalid_argument("cipherText: nothing to decrypt");
+    std::string text;
+    if (!TryDecrypt(cipherText, text)) return "keyError";
+    return text;
+}
+
+bool AESEncryption::TryDecrypt(const std::vector<std::uint8_t>& cipherText, std::string& text) const {
     CheckKey();
+    text.clear();
+    if (cipherText.empty()) return true;
     Ctx ctx(EVP_CIPHER_CTX_new());
     std::vector<std::uint8_t> out(cipherText.size() + 16);
     int n = 0, m = 0;
     if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, mKeyBytes.data(), mIVBytes.data()) != 1 ||
         EVP_DecryptUpdate(ctx.get(), out.data(), &n, cipherText.data(), static_cast<int>(cipherText.size())) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), out.data() + n, &m) != 1)
-        return "keyError";
-    std::string text(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(n + m));
+        return false;
+    text.assign(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(n + m));
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    return text;
+    return true;
 }
 
 std::string AESEncryption::DecryptFromBase64(std::string_view base64Str) const {

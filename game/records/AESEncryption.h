@@ -24,6 +24,8 @@ public:
     // "keyError" when the bytes do not decrypt; empty bytes throw std::invalid_argument naming
     // "cipherText". A leading byte-order mark is dropped.
     std::string DecryptFromBytes(const std::vector<std::uint8_t>& cipherText) const;
+    // False when the bytes do not decrypt under the key (the server's check of a field).
+    bool TryDecrypt(const std::vector<std::uint8_t>& cipherText, std::string& plainText) const;
     // Text that is not Base64 throws std::invalid_argument.
     std::string DecryptFromBase64(std::string_view base64Str) const;
 

@@ -1,0 +1,249 @@
+#include "servers/courseware/Courseware.h"
+
+#include <chrono>
+#include <optional>
+
+#include "servers/courseware/FormDecoder.h"
+
+namespace courseware {
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+std::string XmlAttr(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+WebResponse Reply(int status, std::string body, std::string type = "text/xml; charset=utf-8") {
+    WebResponse r;
+    r.status = status;
+    r.contentType = std::move(type);
+    r.body = std::make_shared<const std::string>(std::move(body));
+    return r;
+}
+
+WebResponse Plain(int status, const char* text) { return Reply(status, std::string(text) + "\n", "text/plain; charset=utf-8"); }
+
+const std::shared_ptr<const std::string>& SaveOk() {
+    static const auto body = std::make_shared<const std::string>(kBom + "<root><result data=\"ok\" /></root>");
+    return body;
+}
+
+WebResponse SaveRejected(const char* reason) {
+    return Reply(200, kBom + "<root><result data=\"rejected\" reason=\"" + reason + "\" /></root>");
+}
+
+WebResponse SignInReply(const std::string& attr, const std::string& value) {
+    return Reply(200, kBom + "<user_result><data " + attr + "=\"" + XmlAttr(value) + "\" /></user_result>");
+}
+
+// Text a person typed: valid UTF-8, no control characters, not too long.
+bool PlainText(std::string_view s, std::size_t maxBytes) {
+    if (s.size() > maxBytes) return false;
+    for (std::size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 && c >= 0xC2 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 && c <= 0xF4 ? 4 : 0;
+        if (!len || i + len > s.size()) return false;
+        for (int k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::optional<int> Number(std::string_view s) {
+    if (s.empty() || s.size() > 6) return std::nullopt;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+bool IsForm(const std::string& contentType) {
+    return contentType.rfind("application/x-www-form-urlencoded", 0) == 0;
+}
+
+// The form's fields must be exactly `names` (after "action"), each decrypting under the key.
+struct Fields {
+    std::vector<std::string> values;
+    const char* error = nullptr;
+};
+
+Fields Decrypt(const DecodedForm& form, std::initializer_list<const char*> names, const ward::AESEncryption& aes) {
+    Fields f;
+    if (form.fields.size() != names.size() + 1) {
+        f.error = "fields";
+        return f;
+    }
+    for (const char* n : names) {
+        const std::string* v = form.Find(n);
+        if (!v) {
+            f.error = "fields";
+            return f;
+        }
+        std::vector<std::uint8_t> bytes;
+        std::string plain;
+        if (!ward::AESEncryption::FromBase64(*v, bytes)) {
+            f.error = "base64";
+            return f;
+        }
+        if (!aes.TryDecrypt(bytes, plain)) {
+            f.error = "key";
+            return f;
+        }
+        f.values.push_back(std::move(plain));
+    }
+    return f;
+}
+
+}  // namespace
+
+Courseware::Courseware(Store& store, Options options)
+    : store_(store),
+      options_(std::move(options)),
+      aes_(options_.fieldKey),
+      topTen_(options_.fieldKey),
+      commit_(store, [this](const std::vector<StoredRecord>& batch) { topTen_.Add(batch); }),
+      signIn_(store, options_.signInThreads) {
+    topTen_.Add(store_.RecordsAfter(0));
+    if (options_.pollShared)
+        poller_ = std::thread([this] {
+            while (!stopping_.load()) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                // Ids are handed out before commit, so a late commit may sit below the newest id
+                // seen: look back a little. Feeding a record twice changes nothing.
+                try {
+                    topTen_.Add(store_.RecordsAfter(std::max<std::int64_t>(0, topTen_.MaxId() - 1000)));
+                } catch (const std::exception& e) {
+                    LogLine("{\"event\":\"poll_failed\",\"error\":" + JsonString(e.what()) + "}");
+                }
+            }
+        });
+}
+
+Courseware::~Courseware() { Stop(); }
+
+void Courseware::Stop() {
+    stopping_ = true;
+    commit_.Stop();
+    signIn_.Stop();
+    if (poller_.joinable()) poller_.join();
+}
+
+void Courseware::Handle(WebRequest&& request, Respond respond) {
+    std::string_view path(request.target);
+    path = path.substr(0, path.find('?'));
+    bool get = request.method == "GET" || request.method == "HEAD";
+    bool post = request.method == "POST";
+    if (path == "/healthz") {
+        if (!get) return respond(Plain(405, "use GET"));
+        return respond(Reply(200, std::string("{\"status\":\"ok\",\"store\":\"") + store_.Kind() + "\"}\n",
+                             "application/json"));
+    }
+    if (path == "/get_version.aspx") {
+        if (!get) return respond(Plain(405, "use GET"));
+        return GetVersion(respond);
+    }
+    bool save = path == "/save_record.aspx", top = path == "/get_top10.aspx", auth = path == "/azure_auth.aspx";
+    if (!save && !top && !auth) return respond(Plain(404, "no such page"));
+    if (!post) return respond(Plain(405, "use POST"));
+    if (!IsForm(request.contentType)) return respond(Plain(415, "expected an application/x-www-form-urlencoded form"));
+    if (save) return SaveRecord(request, std::move(respond));
+    if (top) return GetTop10(request, respond);
+    AzureAuth(request, std::move(respond));
+}
+
+void Courseware::SaveRecord(const WebRequest& request, Respond respond) {
+    DecodedForm form = FormDecoder::Decode(request.body);
+    if (!form.error.empty()) return respond(Plain(400, "the form does not read"));
+    const std::string* action = form.Find("action");
+    constexpr std::string_view prefix = "saveChallenge";
+    if (!action || action->rfind(prefix, 0) != 0) return respond(SaveRejected("action"));
+    std::string type = "Challenge" + action->substr(prefix.size());
+    const auto& types = TopTen::Types();
+    if (std::find(types.begin(), types.end(), type) == types.end()) return respond(SaveRejected("action"));
+    Fields f = Decrypt(form, {"StudentID", "studentName", "studentYear", "studTutorialGroup", "Score", "totalScore"}, aes_);
+    if (f.error) return respond(SaveRejected(f.error));
+    StoredRecord r;
+    r.type = type;
+    r.studentId = f.values[0];
+    r.studentName = f.values[1];
+    r.studentYear = f.values[2];
+    r.tutorialGroup = f.values[3];
+    auto score = Number(f.values[4]), total = Number(f.values[5]);
+    if (r.studentId.empty() || r.studentName.empty() || !PlainText(r.studentId, 64) || !PlainText(r.studentName, 200) ||
+        !PlainText(r.studentYear, 16) || !PlainText(r.tutorialGroup, 16))
+        return respond(SaveRejected("text"));
+    if (!score || !total || *score > *total) return respond(SaveRejected("score"));
+    r.score = *score;
+    r.totalScore = *total;
+    r.createdMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto shared = std::make_shared<Respond>(std::move(respond));
+    bool queued = commit_.Submit(std::move(r), [shared](bool durable) {
+        if (durable) {
+            WebResponse ok;
+            ok.body = SaveOk();
+            (*shared)(std::move(ok));
+        } else {
+            (*shared)(Plain(503, "the record could not be stored; try again"));
+        }
+    });
+    if (!queued) (*shared)(Plain(503, "the server is stopping"));
+}
+
+void Courseware::GetTop10(const WebRequest& request, Respond& respond) {
+    DecodedForm form = FormDecoder::Decode(request.body);
+    if (!form.error.empty()) return respond(Plain(400, "the form does not read"));
+    const std::string* action = form.Find("action");
+    if (!action || *action != "getTop10Record") return respond(Plain(400, "unknown action"));
+    Fields f = Decrypt(form, {"type"}, aes_);
+    if (f.error) return respond(Plain(400, "the type does not read under the field key"));
+    WebResponse r;
+    r.body = topTen_.Reply(f.values[0]);
+    respond(std::move(r));
+}
+
+void Courseware::AzureAuth(WebRequest& request, Respond respond) {
+    DecodedForm form = FormDecoder::Decode(request.body);
+    if (!form.error.empty()) return respond(Plain(400, "the form does not read"));
+    const std::string* action = form.Find("action");
+    if (!action || *action != "azureAuth") return respond(Plain(400, "unknown action"));
+    Fields f = Decrypt(form, {"email", "password"}, aes_);
+    if (f.error) return respond(SignInReply("Error", SignIn::WrongCredentials));
+    auto shared = std::make_shared<Respond>(std::move(respond));
+    bool queued = signIn_.Check(std::move(f.values[0]), std::move(f.values[1]), request.remote, [shared](const SignIn::Outcome& o) {
+        (*shared)(o.ok ? SignInReply("FamilyName", o.familyName) : SignInReply("Error", o.error));
+    });
+    if (!queued) (*shared)(Plain(503, "busy; try again"));
+}
+
+void Courseware::GetVersion(Respond& respond) {
+    VersionInfo ios{"ios", "1.0.0", false, ""}, android{"android", "1.0.0", false, ""};
+    try {
+        for (auto& v : store_.Versions()) (v.platform == "ios" ? ios : android) = v;
+    } catch (const std::exception& e) {
+        LogLine("{\"event\":\"versions_failed\",\"error\":" + JsonString(e.what()) + "}");
+        return respond(Plain(503, "versions are not available"));
+    }
+    auto b = [](bool f) { return f ? "true" : "false"; };
+    respond(Reply(200, kBom + "<data iosVer=\"" + XmlAttr(ios.version) + "\" iosForceUpdate=\"" + b(ios.force) +
+                           "\" iosClient=\"" + XmlAttr(ios.storeUrl) + "\" androidVer=\"" + XmlAttr(android.version) +
+                           "\" androidForceUpdate=\"" + b(android.force) + "\" androidClient=\"" +
+                           XmlAttr(android.storeUrl) + "\" />"));
+}
+
+}  // namespace courseware

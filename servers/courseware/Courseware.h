@@ -1,0 +1,52 @@
+#pragma once
+// The four pages of the form protocol at the server's root, plus /healthz. Every field but the
+// action is decrypted with the field key; a field that does not decrypt is a rejection, never
+// stored. Replies start with the byte-order mark the app drops. No field value is ever logged.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "servers/courseware/GroupCommit.h"
+#include "servers/courseware/HttpsServer.h"
+#include "servers/courseware/SignIn.h"
+#include "servers/courseware/Store.h"
+#include "servers/courseware/TopTen.h"
+
+namespace courseware {
+
+class Courseware : public WebHandler {
+public:
+    struct Options {
+        std::string fieldKey;
+        int signInThreads = 2;
+        // Several instances share the database: read the records others saved every second.
+        bool pollShared = false;
+    };
+
+    Courseware(Store& store, Options options);
+    ~Courseware() override;
+
+    void Handle(WebRequest&& request, Respond respond) override;
+    // Answers what is queued (saves, sign-ins) and stops the threads.
+    void Stop();
+
+    const TopTen& topTen() const { return topTen_; }
+
+private:
+    void SaveRecord(const WebRequest& request, Respond respond);
+    void GetTop10(const WebRequest& request, Respond& respond);
+    void AzureAuth(WebRequest& request, Respond respond);
+    void GetVersion(Respond& respond);
+
+    Store& store_;
+    Options options_;
+    ward::AESEncryption aes_;
+    TopTen topTen_;
+    GroupCommit commit_;
+    SignIn signIn_;
+    std::atomic<bool> stopping_{false};
+    std::thread poller_;
+};
+
+}  // namespace courseware

@@ -1,0 +1,27 @@
+#pragma once
+// Reads an application/x-www-form-urlencoded body: "name=value" pairs joined by "&", "+" for a
+// space, "%XX" escapes. Strict: a bad escape, a pair without "=", a repeated name or more than
+// `maxFields` pairs is an error (the server answers it, it never guesses).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace courseware {
+
+struct DecodedForm {
+    std::vector<std::pair<std::string, std::string>> fields;  // in body order
+    std::string error;                                        // empty when the body read
+
+    // The value of `name`, or nothing.
+    const std::string* Find(std::string_view name) const;
+};
+
+class FormDecoder {
+public:
+    static DecodedForm Decode(std::string_view body, std::size_t maxFields = 16);
+    static std::optional<std::string> Unescape(std::string_view text);
+};
+
+}  // namespace courseware

@@ -1,0 +1,212 @@
+// PostgreSQL store: several server instances behind a load balancer share one database.
+// Built only when libpq is found (WARDSIM_HAVE_LIBPQ).
+#include "servers/courseware/Store.h"
+
+#ifdef WARDSIM_HAVE_LIBPQ
+#include <libpq-fe.h>
+
+#include <mutex>
+#include <stdexcept>
+
+namespace courseware {
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS records (
+  id BIGSERIAL PRIMARY KEY, type TEXT NOT NULL, student_id TEXT NOT NULL,
+  student_name TEXT NOT NULL, student_year TEXT NOT NULL, tutorial_group TEXT NOT NULL,
+  score INTEGER NOT NULL, total_score INTEGER NOT NULL, created_ms BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS accounts (
+  email TEXT PRIMARY KEY, family_name TEXT NOT NULL, password_hash TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS versions (
+  platform TEXT PRIMARY KEY, version TEXT NOT NULL, force_update BOOLEAN NOT NULL, store_url TEXT NOT NULL);
+)";
+
+struct Result {
+    PGresult* r;
+    explicit Result(PGresult* p) : r(p) {}
+    ~Result() { PQclear(r); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+};
+
+class Connection {
+public:
+    explicit Connection(const std::string& url) : c_(PQconnectdb(url.c_str())) {
+        if (PQstatus(c_) != CONNECTION_OK) {
+            std::string m = PQerrorMessage(c_);
+            PQfinish(c_);
+            c_ = nullptr;
+            throw std::runtime_error("postgresql: cannot connect: " + m);
+        }
+    }
+    ~Connection() {
+        if (c_) PQfinish(c_);
+    }
+    void Exec(const char* sql) {
+        Result r(PQexec(c_, sql));
+        Check(r, sql);
+    }
+    void Prepare(const char* name, const char* sql, int params) {
+        Result r(PQprepare(c_, name, sql, params, nullptr));
+        Check(r, name);
+    }
+    // Runs a prepared statement with text parameters.
+    PGresult* Run(const char* name, std::initializer_list<const std::string*> params) {
+        const char* values[16];
+        int lengths[16];
+        int n = 0;
+        for (auto* p : params) {
+            values[n] = p->c_str();
+            lengths[n] = static_cast<int>(p->size());
+            ++n;
+        }
+        PGresult* r = PQexecPrepared(c_, name, n, values, lengths, nullptr, 0);
+        auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            std::string m = PQresultErrorMessage(r);
+            PQclear(r);
+            throw std::runtime_error(std::string("postgresql: ") + name + ": " + m);
+        }
+        return r;
+    }
+
+private:
+    void Check(const Result& r, const char* what) {
+        auto st = PQresultStatus(r.r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+            throw std::runtime_error(std::string("postgresql: ") + what + ": " + PQresultErrorMessage(r.r));
+    }
+    PGconn* c_;
+};
+
+std::string Field(PGresult* r, int row, int col) { return std::string(PQgetvalue(r, row, col), static_cast<std::size_t>(PQgetlength(r, row, col))); }
+
+class PostgresStore : public Store {
+public:
+    explicit PostgresStore(const std::string& url) : writer_(url), reader_(url) {
+        writer_.Exec("SET client_min_messages = warning");
+        writer_.Exec(kSchema);
+        writer_.Prepare("insert",
+                        "INSERT INTO records (type, student_id, student_name, student_year, tutorial_group, score,"
+                        " total_score, created_ms) VALUES ($1, $2, $3, $4, $5, $6::integer, $7::integer, $8::bigint)"
+                        " RETURNING id",
+                        8);
+        writer_.Prepare("begin", "BEGIN", 0);
+        writer_.Prepare("commit", "COMMIT", 0);
+        writer_.Prepare("rollback", "ROLLBACK", 0);
+        writer_.Prepare("put_account",
+                        "INSERT INTO accounts (email, family_name, password_hash) VALUES ($1, $2, $3)"
+                        " ON CONFLICT (email) DO UPDATE SET family_name = EXCLUDED.family_name,"
+                        " password_hash = EXCLUDED.password_hash",
+                        3);
+        writer_.Prepare("put_version",
+                        "INSERT INTO versions (platform, version, force_update, store_url) VALUES ($1, $2, $3::boolean, $4)"
+                        " ON CONFLICT (platform) DO UPDATE SET version = EXCLUDED.version,"
+                        " force_update = EXCLUDED.force_update, store_url = EXCLUDED.store_url",
+                        4);
+        reader_.Prepare("after",
+                        "SELECT id, type, student_id, student_name, student_year, tutorial_group, score, total_score,"
+                        " created_ms FROM records WHERE id > $1::bigint ORDER BY id",
+                        1);
+        reader_.Prepare("account", "SELECT email, family_name, password_hash FROM accounts WHERE email = $1", 1);
+        reader_.Prepare("versions",
+                        "SELECT platform, version, CASE WHEN force_update THEN '1' ELSE '0' END, store_url FROM versions"
+                        " ORDER BY platform",
+                        0);
+    }
+
+    void Insert(std::vector<StoredRecord>& batch) override {
+        std::lock_guard lock(writeMutex_);
+        PQclear(writer_.Run("begin", {}));
+        try {
+            for (auto& r : batch) {
+                std::string score = std::to_string(r.score), total = std::to_string(r.totalScore),
+                            created = std::to_string(r.createdMs);
+                PGresult* res = writer_.Run("insert", {&r.type, &r.studentId, &r.studentName, &r.studentYear,
+                                                       &r.tutorialGroup, &score, &total, &created});
+                r.id = std::stoll(Field(res, 0, 0));
+                PQclear(res);
+            }
+            PQclear(writer_.Run("commit", {}));
+        } catch (...) {
+            try {
+                PQclear(writer_.Run("rollback", {}));
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+
+    std::vector<StoredRecord> RecordsAfter(std::int64_t id) override {
+        std::lock_guard lock(readMutex_);
+        std::string from = std::to_string(id);
+        PGresult* res = reader_.Run("after", {&from});
+        std::vector<StoredRecord> out;
+        for (int i = 0, n = PQntuples(res); i < n; ++i) {
+            StoredRecord r;
+            r.id = std::stoll(Field(res, i, 0));
+            r.type = Field(res, i, 1);
+            r.studentId = Field(res, i, 2);
+            r.studentName = Field(res, i, 3);
+            r.studentYear = Field(res, i, 4);
+            r.tutorialGroup = Field(res, i, 5);
+            r.score = std::stoi(Field(res, i, 6));
+            r.totalScore = std::stoi(Field(res, i, 7));
+            r.createdMs = std::stoll(Field(res, i, 8));
+            out.push_back(std::move(r));
+        }
+        PQclear(res);
+        return out;
+    }
+
+    std::optional<Account> FindAccount(const std::string& email) override {
+        std::lock_guard lock(readMutex_);
+        PGresult* res = reader_.Run("account", {&email});
+        std::optional<Account> a;
+        if (PQntuples(res) == 1) a = Account{Field(res, 0, 0), Field(res, 0, 1), Field(res, 0, 2)};
+        PQclear(res);
+        return a;
+    }
+
+    void PutAccount(const Account& a) override {
+        std::lock_guard lock(writeMutex_);
+        PQclear(writer_.Run("put_account", {&a.email, &a.familyName, &a.passwordHash}));
+    }
+
+    std::vector<VersionInfo> Versions() override {
+        std::lock_guard lock(readMutex_);
+        PGresult* res = reader_.Run("versions", {});
+        std::vector<VersionInfo> out;
+        for (int i = 0, n = PQntuples(res); i < n; ++i)
+            out.push_back({Field(res, i, 0), Field(res, i, 1), Field(res, i, 2) == "1", Field(res, i, 3)});
+        PQclear(res);
+        return out;
+    }
+
+    void PutVersion(const VersionInfo& v) override {
+        std::lock_guard lock(writeMutex_);
+        std::string force = v.force ? "true" : "false";
+        PQclear(writer_.Run("put_version", {&v.platform, &v.version, &force, &v.storeUrl}));
+    }
+
+    const char* Kind() const override { return "postgresql"; }
+
+private:
+    std::mutex writeMutex_, readMutex_;
+    Connection writer_, reader_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url) { return std::make_unique<PostgresStore>(url); }
+
+}  // namespace courseware
+
+#else
+
+namespace courseware {
+std::unique_ptr<Store> OpenPostgresStore(const std::string&) { return nullptr; }
+}  // namespace courseware
+
+#endif

@@ -1,0 +1,59 @@
+#pragma once
+// Where the server keeps records, accounts and version announcements. SQLite (one file in the
+// data directory, WAL) by default; PostgreSQL for several instances sharing one database.
+// Every statement is prepared with bound parameters. Safe to call from several threads.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace courseware {
+
+struct StoredRecord {
+    std::int64_t id = 0;  // set by Insert
+    std::string type;     // top-ten type, e.g. "Challenge1A"
+    std::string studentId, studentName, studentYear, tutorialGroup;
+    int score = 0, totalScore = 0;
+    std::int64_t createdMs = 0;
+};
+
+struct Account {
+    std::string email;  // trimmed, lower case
+    std::string familyName;
+    std::string passwordHash;  // Argon2id string
+};
+
+struct VersionInfo {
+    std::string platform;  // "android" or "ios"
+    std::string version;
+    bool force = false;
+    std::string storeUrl;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // One transaction; on return the records are durable and carry their ids. Throws
+    // std::runtime_error when the transaction failed (nothing of it is stored then).
+    virtual void Insert(std::vector<StoredRecord>& batch) = 0;
+    // Records with an id above `id`, in id order.
+    virtual std::vector<StoredRecord> RecordsAfter(std::int64_t id) = 0;
+    virtual std::optional<Account> FindAccount(const std::string& email) = 0;
+    virtual void PutAccount(const Account& account) = 0;
+    virtual std::vector<VersionInfo> Versions() = 0;
+    virtual void PutVersion(const VersionInfo& version) = 0;
+    // "sqlite" or "postgresql".
+    virtual const char* Kind() const = 0;
+
+    // `url` empty: SQLite in `dataDir`/courseware.db; "postgresql://..." or "postgres://...":
+    // PostgreSQL. Throws std::runtime_error when it cannot be opened.
+    static std::unique_ptr<Store> Open(const std::string& url, const std::filesystem::path& dataDir);
+};
+
+std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file);
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url);  // null when built without libpq
+
+}  // namespace courseware

@@ -1,0 +1,57 @@
+#pragma once
+// The real courseware server as a child process on a free loopback port, with its own data
+// directory (and so its own CA from --dev), and an app engine pointed at it.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "support/TempDir.h"
+
+namespace wardtest {
+
+class ServerProcess {
+public:
+    explicit ServerProcess(std::filesystem::path dataDir, std::vector<std::string> extraArgs = {});
+    ~ServerProcess();
+
+    // Starts it and waits for its "listening" line; false (with the output) when it did not come.
+    bool Start(std::string* output = nullptr);
+    void Signal(int sig);
+    // The exit status after a signal or on its own (waits up to `seconds`); -1 if still running.
+    int Wait(double seconds);
+    std::string Output() const;
+
+    int port() const { return port_; }
+    std::string url() const { return "https://localhost:" + std::to_string(port_) + "/"; }
+    std::filesystem::path caFile() const { return dataDir_ / "dev-ca.pem"; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // Runs the server binary with `args` (a subcommand) and `input` on standard input.
+    static int Command(const std::string& args, const std::string& input = "");
+
+private:
+    std::filesystem::path dataDir_;
+    std::vector<std::string> extra_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+    std::filesystem::path log_;
+};
+
+// Ticks `engine` in real time (pumping its HTTP client) until `done` or `seconds` passed.
+template <class F>
+bool RunUntil(engine::Engine& engine, F done, double seconds = 20);
+bool RunUntilImpl(engine::Engine& engine, const std::function<bool()>& done, double seconds);
+template <class F>
+bool RunUntil(engine::Engine& engine, F done, double seconds) {
+    return RunUntilImpl(engine, std::function<bool()>(done), seconds);
+}
+
+// Points the app's settings at a server.
+void UseServer(engine::Engine& engine, const std::filesystem::path& appData, const std::string& url,
+               const std::filesystem::path& caFile, int timeoutSeconds = 10);
+
+}  // namespace wardtest
