@@ -2,12 +2,14 @@
 
 #include "engine/Engine.h"
 #include "engine/fsm/OperationRegistry.h"
+#include "engine/widgets/UIRoot.h"
 #include "game/core/Constants.h"
 #include "game/core/GameManager.h"
 #include "game/effects/EffectsOperations.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/flow/ScenarioHandler.h"
 #include "game/flow/SceneHandler.h"
+#include "game/quiz/QuizContent.h"
 #include "game/ui/UIContent.h"
 
 namespace ward {
@@ -17,7 +19,9 @@ void RegisterGameContent(engine::Engine& engine) {
                                 [](engine::GameObject& root) { root.AddComponent<GameManager>(); });
     // The shared ward surroundings; the scenarios fill it in.
     engine.scenes().Register("SceneWardBase", [](engine::Scene& scene) { scene.CreateObject("Ward"); });
-    if (!engine.scenes().IsRegistered("Menu")) engine.scenes().Register("Menu", [](engine::Scene&) {});
+    // Until the menu's own panels land: an empty menu with a UI root, so panels can show.
+    if (!engine.scenes().IsRegistered("Menu"))
+        engine.scenes().Register("Menu", [](engine::Scene& scene) { scene.CreateObject("UIRoot")->AddComponent<engine::UIRoot>(); });
 
     auto& ops = engine.Service<engine::OperationRegistry>();
     ops.Type<GameManager>("GameManager")
@@ -29,6 +33,7 @@ void RegisterGameContent(engine::Engine& engine) {
     ScenarioHandler::RegisterOperations(ops);
     RegisterEffectsOperations(ops);
     RegisterUIContent(engine);
+    RegisterQuizContent(engine);
 }
 
 }  // namespace ward

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/fsm/GlobalVariables.h"
+#include "engine/fsm/OperationRegistry.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/physics/Camera.h"
 #include "engine/physics/TapDispatcher.h"
@@ -264,6 +265,24 @@ std::optional<engine::Value> Driver::Variable(std::string_view name) const {
                           engine::ValueType::Object})
             if (auto v = fsm->FindVariable(var, type)) return v->value();
     return std::nullopt;
+}
+
+Driver::Result Driver::Call(std::string_view object, std::string_view op, const std::vector<engine::Value>& args) {
+    GameObject* target = nullptr;
+    if (auto v = engine_.Service<engine::GlobalVariables>().Find(object); v && v->value().type() == engine::ValueType::Object) {
+        target = v->value().AsObject();
+        if (!target) return Result::Fail(std::string(object) + " holds no object yet");
+    } else {
+        target = FindPath(object);
+        if (!target) return Result::Fail("no object or object variable named " + std::string(object));
+    }
+    try {
+        engine::CallOperation(*target, op, args);
+    } catch (const std::exception& e) {
+        return Result::Fail(e.what());
+    }
+    Frames(1);
+    return Result{};
 }
 
 }  // namespace wardsim

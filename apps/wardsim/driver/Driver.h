@@ -67,6 +67,9 @@ public:
     std::optional<std::string> ReadLabel(std::string_view target, bool byText) const;
     // A global state-machine variable, or "Object/Path:name" for a state machine's own.
     std::optional<engine::Value> Variable(std::string_view name) const;
+    // Calls an operation as a graph would: OBJECT is a global object variable ("flowManager")
+    // or a scene object's name or path; the operation is looked up in the operation registry.
+    Result Call(std::string_view object, std::string_view op, const std::vector<engine::Value>& args);
 
 private:
     // The widget to aim at and the screen point of its visible centre.

@@ -42,6 +42,7 @@ const std::map<std::string, Spec, std::less<>>& Specs() {
         {"expect-hidden", {1, 1, "expect-hidden TARGET"}},
         {"expect-var", {2, 2, "expect-var NAME VALUE"}},
         {"load", {1, 1, "load SCENE"}},
+        {"call", {2, 100, "call OBJECT OPERATION [ARG ...]"}},
     };
     return specs;
 }
@@ -117,6 +118,17 @@ bool Tokenize(std::string_view line, std::vector<Script::Arg>& out, std::string&
         out.push_back(std::move(a));
     }
     return true;
+}
+
+// A call's argument as a graph would write it: quoted text, true/false, a whole number, a number.
+engine::Value CallArgument(const Script::Arg& a) {
+    if (a.quoted) return engine::Value(a.text);
+    if (a.text == "true" || a.text == "false") return engine::Value(a.text == "true");
+    int n = 0;
+    if (ToInt(a.text, n)) return engine::Value(n);
+    float f = 0;
+    if (ToFloat(a.text, f)) return engine::Value(f);
+    return engine::Value(a.text);
 }
 
 // Checks the numbers and names a command needs, so a script fails before it starts.
@@ -248,6 +260,10 @@ int Script::Play(Driver& d, std::ostream& err) const {
                 if (!want) r = Driver::Result::Fail(arg(0) + " is " + std::string(engine::ValueTypeName(v->type())) + "; \"" + arg(1) + "\" is not one");
                 else if (!(*want == *v)) r = Driver::Result::Fail(arg(0) + " is " + Shown(*v) + ", expected " + arg(1));
             }
+        } else if (c.name == "call") {
+            std::vector<engine::Value> args;
+            for (std::size_t i = 2; i < c.args.size(); ++i) args.push_back(CallArgument(c.args[i]));
+            r = d.Call(arg(0), arg(1), args);
         } else if (c.name == "load") {
             if (!d.engine().scenes().IsRegistered(arg(0))) r = Driver::Result::Fail("no scene named " + arg(0));
             else {

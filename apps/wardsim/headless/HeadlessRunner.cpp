@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/fsm/GlobalVariables.h"
 #include "engine/platform/Log.h"
+#include "game/core/ManagerCenter.h"
 #include "game/flow/ScenarioFlowManager.h"
 
 namespace wardsim {
@@ -68,6 +69,11 @@ int HeadlessRunner::Run(const HeadlessOptions& options, std::ostream& out, std::
             return 2;
         }
         engine.scenes().LoadScene(scene);
+        // The persistent managers, as the menu makes them at start; their first frame
+        // publishes "gameManager" and "flowManager" for graphs and scripts.
+        ward::ManagerCenter::gameManager();
+        ward::ManagerCenter::flowManager();
+        engine.Tick(0);
     }
     int status = 0;
     if (!options.script.empty()) {

@@ -32,14 +32,16 @@ TEST(WardsimCli, HeadlessRunPrintsTheFinalStateAsJson) {
     Result r = Wardsim(data, "run --headless --frames 30 --dt 0.02");
     ASSERT_EQ(r.status, 0) << r.out;
     auto state = nlohmann::json::parse(r.out);
-    EXPECT_EQ(state["frames"], 30);
+    EXPECT_EQ(state["frames"], 31);  // the managers' first frame, then 30
     EXPECT_NEAR(state["time"].get<double>(), 0.6, 1e-5);
+    EXPECT_EQ(state["scene"], "Menu");
     EXPECT_TRUE(state.contains("scene"));
     // The global state-machine variables are members, with their types.
     EXPECT_EQ(state["currentScore"], 0);
     EXPECT_EQ(state["totalScore"], 0);
     EXPECT_EQ(state["loginDone"], false);
-    EXPECT_TRUE(state["gameManager"].is_null());
+    EXPECT_EQ(state["gameManager"], "GameManager");
+    EXPECT_EQ(state["flowManager"], "ScenarioFlowManager");
     EXPECT_TRUE(state["attempt"].is_array());
 }
 
@@ -110,6 +112,23 @@ TEST(WardsimCli, GraphPrintsDotText) {
     EXPECT_EQ(r.out.rfind("digraph \"Example\" {", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("\"Intro\" -> \"Quiz\" [label=\"NextAction\"];"), std::string::npos) << r.out;
     EXPECT_EQ(Wardsim(data, "graph NoSuchGraph --content " WARDSIM_CONTENT_DIR).status, 1);
+}
+
+// A script can call an operation as a graph does, and the widget tree shows what opened.
+TEST(WardsimCli, ScriptCallsOpenPanelsThatTheUiDumpShows) {
+    wardtest::TempDir data;
+    data.Write("line.txt", "call flowManager ShowDialog_Doctor_End_NoBack \"Start the nebuliser, please.\"\n"
+                           "wait 3\n"
+                           "expect-var dialogState 2\n");
+    Result r = Wardsim(data, "run --headless --dump-ui --script " + (data / "line.txt").string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto state = nlohmann::json::parse(r.out);
+    bool shown = false;
+    for (auto& w : state["ui"])
+        if (w["text"] == "Start the nebuliser, please.") shown = true;
+    EXPECT_TRUE(shown) << state["ui"].dump(1);
+    data.Write("bad.txt", "call flowManager NoSuchOperation 1\n");
+    EXPECT_EQ(Wardsim(data, "run --headless --script " + (data / "bad.txt").string()).status, 1);
 }
 
 }  // namespace
