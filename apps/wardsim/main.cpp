@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "apps/wardsim/DocCommand.h"
+#include "apps/wardsim/RecordsCommand.h"
 #include "apps/wardsim/driver/Script.h"
 #include "apps/wardsim/driver/UiDump.h"
 #include "apps/wardsim/headless/HeadlessRunner.h"
@@ -42,15 +43,29 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("check", "check every graph and the documents it uses");
     check->add_option("--content", contentDir, "the content folder");
 
+    auto* records = app.add_subcommand("records", "the record file: list, add, submit");
+    records->require_subcommand(1);
+    std::filesystem::path recordsDir;
+    std::string recordJson;
+    auto* recordsList = records->add_subcommand("list", "print the records as JSON, newest first");
+    auto* recordsAdd = records->add_subcommand("add", "add a record given as a JSON object");
+    recordsAdd->add_option("JSON_OBJECT", recordJson)->required();
+    auto* recordsSubmit = records->add_subcommand("submit", "send the unsubmitted records to the courseware server");
+    for (auto* sub : {recordsList, recordsAdd, recordsSubmit})
+        sub->add_option("--data-dir", recordsDir, "the data directory (default: the app's)");
+
     CLI11_PARSE(app, argc, argv);
 
     if (*doc) return wardsim::PrintDocument(docFile, std::cout, std::cerr);
     if (*graph) return wardsim::PrintGraphDot(graphName, contentDir, std::cout, std::cerr);
     if (*check) return wardsim::CheckContent(contentDir, std::cout);
 
-    std::filesystem::path dataDir = engine::DataDirectory::Default();
+    std::filesystem::path dataDir = *records && !recordsDir.empty() ? recordsDir : engine::DataDirectory::Default();
     if (engine::DataDirectory::Ensure(dataDir)) engine::Log::OpenFile((dataDir / "logs" / "wardsim.log").string());
 
+    if (*recordsList) return wardsim::RecordsList(dataDir, std::cout);
+    if (*recordsAdd) return wardsim::RecordsAdd(dataDir, recordJson, std::cout, std::cerr);
+    if (*recordsSubmit) return wardsim::RecordsSubmit(dataDir, std::cout, std::cerr);
     if (*settings) {
         std::cout << engine::Settings::Load(dataDir).Describe().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         return 0;

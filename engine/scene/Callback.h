@@ -3,6 +3,7 @@
 // Running it does nothing when it is unset or its target no longer exists.
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/scene/Handle.h"
 
@@ -12,8 +13,10 @@ class Callback {
 public:
     Callback() = default;
 
-    template <class T, class... Bound, class... Args>
-    static Callback Of(T* target, void (T::*method)(Args...), Bound&&... args) {
+    // `method` may belong to a base of T.
+    template <class T, class U, class... Bound, class... Args>
+        requires std::is_base_of_v<U, T>
+    static Callback Of(T* target, void (U::*method)(Args...), Bound&&... args) {
         Callback c;
         c.target_ = Handle<Object>(static_cast<Object*>(target));
         c.call_ = [target, method, ... a = std::forward<Bound>(args)]() { (target->*method)(a...); };

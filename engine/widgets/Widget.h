@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/render/ColorTarget.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/widgets/Rect.h"
 

@@ -13,6 +13,7 @@
 #include "game/ui/BaseUIControl.h"
 #include "game/ui/ConfirmationController.h"
 #include "game/ui/ControllerManager.h"
+#include "game/records/GameRecord.h"
 
 namespace ward {
 namespace PK = Constants::PreferenceKey;
@@ -28,6 +29,7 @@ bool GameManager::RemoveProperty(const std::string& key) { return properties.era
 
 void GameManager::Awake() {
     properties.clear();
+    _gameRecord = std::make_shared<GameRecord>(engine().Service<engine::Platform>().dataDirectory());
     engine().application().SetNeverSleep(true);
     engine().scenes().MarkPersistent(gameObject());
 }

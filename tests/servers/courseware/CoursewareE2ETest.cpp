@@ -233,7 +233,8 @@ TEST_F(Courseware, BatchSubmissionStopsAtTheFirstRejectionAndMarksByIdentity) {
     EXPECT_FALSE(result->allAccepted);
     EXPECT_EQ(result->error, "Invalid XML attribute");
     std::vector<bool> marks;
-    for (auto& r : ward::GameRecord(dir / "app").recordList()) marks.push_back(r.submitted);
+    ward::GameRecord reread(dir / "app");
+    for (auto& r : reread.recordList()) marks.push_back(r.submitted);
     EXPECT_EQ(marks, (std::vector<bool>{false, true, false, false, true}));  // s5 s4 s3 s2 s1
 }
 
