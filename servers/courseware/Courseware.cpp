@@ -77,39 +77,6 @@ bool IsForm(const std::string& contentType) {
     return contentType.rfind("application/x-www-form-urlencoded", 0) == 0;
 }
 
-// The form's fields must be exactly `names` (after "action"), each decrypting under the key.
-struct Fields {
-    std::vector<std::string> values;
-    const char* error = nullptr;
-};
-
-Fields Decrypt(const DecodedForm& form, std::initializer_list<const char*> names, const ward::AESEncryption& aes) {
-    Fields f;
-    if (form.fields.size() != names.size() + 1) {
-        f.error = "fields";
-        return f;
-    }
-    for (const char* n : names) {
-        const std::string* v = form.Find(n);
-        if (!v) {
-            f.error = "fields";
-            return f;
-        }
-        std::vector<std::uint8_t> bytes;
-        std::string plain;
-        if (!ward::AESEncryption::FromBase64(*v, bytes)) {
-            f.error = "base64";
-            return f;
-        }
-        if (!aes.TryDecrypt(bytes, plain)) {
-            f.error = "key";
-            return f;
-        }
-        f.values.push_back(std::move(plain));
-    }
-    return f;
-}
-
 }  // namespace
 
 Courseware::Courseware(Store& store, Options options)
@@ -176,7 +143,7 @@ void Courseware::SaveRecord(const WebRequest& request, Respond respond) {
     std::string type = "Challenge" + action->substr(prefix.size());
     const auto& types = TopTen::Types();
     if (std::find(types.begin(), types.end(), type) == types.end()) return respond(SaveRejected("action"));
-    Fields f = Decrypt(form, {"StudentID", "studentName", "studentYear", "studTutorialGroup", "Score", "totalScore"}, aes_);
+    DecryptedFields f = FormDecoder::Decrypt(form, {"StudentID", "studentName", "studentYear", "studTutorialGroup", "Score", "totalScore"}, aes_);
     if (f.error) return respond(SaveRejected(f.error));
     StoredRecord r;
     r.type = type;
@@ -210,7 +177,7 @@ void Courseware::GetTop10(const WebRequest& request, Respond& respond) {
     if (!form.error.empty()) return respond(Plain(400, "the form does not read"));
     const std::string* action = form.Find("action");
     if (!action || *action != "getTop10Record") return respond(Plain(400, "unknown action"));
-    Fields f = Decrypt(form, {"type"}, aes_);
+    DecryptedFields f = FormDecoder::Decrypt(form, {"type"}, aes_);
     if (f.error) return respond(Plain(400, "the type does not read under the field key"));
     WebResponse r;
     r.body = topTen_.Reply(f.values[0]);
@@ -222,7 +189,7 @@ void Courseware::AzureAuth(WebRequest& request, Respond respond) {
     if (!form.error.empty()) return respond(Plain(400, "the form does not read"));
     const std::string* action = form.Find("action");
     if (!action || *action != "azureAuth") return respond(Plain(400, "unknown action"));
-    Fields f = Decrypt(form, {"email", "password"}, aes_);
+    DecryptedFields f = FormDecoder::Decrypt(form, {"email", "password"}, aes_);
     if (f.error) return respond(SignInReply("Error", SignIn::WrongCredentials));
     auto shared = std::make_shared<Respond>(std::move(respond));
     bool queued = signIn_.Check(std::move(f.values[0]), std::move(f.values[1]), request.remote, [shared](const SignIn::Outcome& o) {

@@ -70,4 +70,32 @@ DecodedForm FormDecoder::Decode(std::string_view body, std::size_t maxFields) {
     return form;
 }
 
+DecryptedFields FormDecoder::Decrypt(const DecodedForm& form, std::initializer_list<const char*> names,
+                                     const ward::AESEncryption& aes) {
+    DecryptedFields f;
+    if (form.fields.size() != names.size() + 1 || !form.Find("action")) {
+        f.error = "fields";
+        return f;
+    }
+    for (const char* n : names) {
+        const std::string* v = form.Find(n);
+        if (!v) {
+            f.error = "fields";
+            return f;
+        }
+        std::vector<std::uint8_t> bytes;
+        std::string plain;
+        if (!ward::AESEncryption::FromBase64(*v, bytes)) {
+            f.error = "base64";
+            return f;
+        }
+        if (!aes.TryDecrypt(bytes, plain)) {
+            f.error = "key";
+            return f;
+        }
+        f.values.push_back(std::move(plain));
+    }
+    return f;
+}
+
 }  // namespace courseware
