@@ -27,6 +27,9 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         JudgingPanel::Register(engine);
+        // Every kind has its panel in the game; this test takes MCQLong's away to see a kind
+        // without one.
+        engine.Service<QuizPanels>().Register(Enums::QuizType::MCQLong, {});
         SetDocument(Enums::Properties::QuizInfo, kQuizzes);
         quiz = panels().GetController<JudgingPanel>(JudgingPanel::kTemplate);
         ASSERT_NE(quiz, nullptr);

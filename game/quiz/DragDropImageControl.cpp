@@ -1,0 +1,132 @@
+#include "game/quiz/DragDropImageControl.h"
+
+#include "engine/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/widgets/Atlas.h"
+#include "engine/widgets/Grid.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Sprite.h"
+#include "game/effects/ChildObject.h"
+#include "game/quiz/DragItemName.h"
+#include "game/quiz/SceneArt.h"
+
+namespace ward {
+
+namespace {
+
+const engine::Color kDropped{0, 1, 0, 1};
+const engine::Color kWhite{1, 1, 1, 1};
+
+}  // namespace
+
+void DragDropImageControl::Awake() { gameObject().SetActive(false); }
+
+bool DragDropImageControl::SetupAndShowDragDrop(const std::string& question, int answerRequire,
+                                                const std::vector<bool>& answer, const std::vector<std::string>& optionName,
+                                                const std::vector<std::string>& optionImage, engine::Callback correct,
+                                                engine::Callback wrong) {
+    if (!SetupDragDrop(question, answerRequire, answer, optionName, optionImage, std::move(correct), std::move(wrong)))
+        return false;
+    ShowDragDrop();
+    return true;
+}
+
+bool DragDropImageControl::SetupDragDrop(const std::string& question, int answerRequire, const std::vector<bool>& answer,
+                                         const std::vector<std::string>& optionName,
+                                         const std::vector<std::string>& optionImage, engine::Callback correct,
+                                         engine::Callback wrong) {
+    if (answer.size() != optionName.size()) {
+        engine::Log::Error("Question setup error. Answer list doesn't match with the Option");
+        return false;
+    }
+    if (optionName.size() != optionImage.size()) {
+        engine::Log::Error("Question setup error. Option names doesn't match with the images");
+        return false;
+    }
+    if (optionName.size() < 2 || answerRequire < 1 || answerRequire > static_cast<int>(optionName.size())) {
+        engine::Log::Error("Question setup error. {} pictures to drop out of {}: a try could never end.", answerRequire,
+                           optionName.size());
+        return false;
+    }
+    if (!optionGrid || !engine().templates().Has(optionTemplate)) {
+        engine::Log::Error("{}: no grid or no option template \"{}\"; setup refused", DebugName(), optionTemplate);
+        return false;
+    }
+    auto atlas = SceneArt::WithSprites(optionImage, DebugName());
+    if (!atlas) return false;
+
+    ClearOptions();  // the caller closes first, so this is normally empty already
+    if (questionLabel) questionLabel->SetText(question);
+    numberOfSelection = 0;
+    selectionRequire = answerRequire;
+    correctAnswer = answer;
+    correctEvent = std::move(correct);
+    wrongEvent = std::move(wrong);
+    selectedAnswer.assign(optionName.size(), false);
+    for (std::size_t i = 0; i < optionName.size(); ++i) {
+        engine::GameObject* made = engine().Instantiate(optionTemplate, &optionGrid->gameObject());
+        made->SetName(DragItemName::Of(static_cast<int>(i)));
+        made->transform().SetLocalScale({1, 1, 1});
+        auto* picture = made->GetComponent<engine::Sprite>();
+        if (picture) {
+            picture->SetAtlas(atlas);
+            picture->SetSpriteName(optionImage[i]);
+        }
+        if (auto* parts = made->GetComponent<ChildObject>(); parts && parts->label) parts->label->SetText(optionName[i]);
+        optionSprite.emplace_back(picture);
+    }
+    optionGrid->Reposition();
+    isSetup = true;
+    return true;
+}
+
+void DragDropImageControl::ShowDragDrop() { gameObject().SetActive(true); }
+void DragDropImageControl::CloseDragDrop() { gameObject().SetActive(false); }
+
+bool DragDropImageControl::IsSelected(int number) const {
+    return number >= 0 && number < static_cast<int>(selectedAnswer.size()) && selectedAnswer[static_cast<std::size_t>(number)];
+}
+
+void DragDropImageControl::SelectObject(int number) {
+    if (!isSetup) {
+        engine::Log::Error("Question is not setup. Use \"SetupMCQ()\" to setup the question.");
+        return;
+    }
+    if (number < 0 || number >= static_cast<int>(selectedAnswer.size())) {
+        engine::Log::Error("{}: picture {} dropped, but the question has {}; drop ignored", DebugName(), number,
+                           selectedAnswer.size());
+        return;
+    }
+    auto i = static_cast<std::size_t>(number);
+    if (selectedAnswer[i]) return;
+    selectedAnswer[i] = true;
+    ++numberOfSelection;
+    if (optionSprite[i]) optionSprite[i]->SetColor(kDropped);
+    if (numberOfSelection != selectionRequire) return;
+
+    bool right = selectedAnswer == correctAnswer;
+    for (auto& s : optionSprite)
+        if (s) s->SetColor(kWhite);
+    numberOfSelection = 0;
+    selectedAnswer.assign(selectedAnswer.size(), false);
+    engine::Callback verdict = right ? correctEvent : wrongEvent;
+    verdict();
+}
+
+void DragDropImageControl::OnDisable() { ClearOptions(); }
+
+void DragDropImageControl::ClearOptions() {
+    for (auto& s : optionSprite)
+        if (s) {
+            engine::GameObject& picture = s->gameObject();
+            picture.SetParent(&gameObject());  // out of the grid now; destroyed at the frame's end
+            picture.SetActive(false);
+            engine().Destroy(&picture);
+        }
+    optionSprite.clear();
+    correctAnswer.clear();
+    selectedAnswer.clear();
+    numberOfSelection = 0;
+}
+
+}  // namespace ward

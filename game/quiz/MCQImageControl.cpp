@@ -1,0 +1,78 @@
+#include "game/quiz/MCQImageControl.h"
+
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Atlas.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Grid.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Sprite.h"
+#include "game/quiz/SceneArt.h"
+
+namespace ward {
+
+bool MCQImageControl::SetupAndShowMCQ(const std::string& question, int answer, const std::vector<std::string>& optionName,
+                                      const std::vector<std::string>& optionImage, engine::Callback correct,
+                                      engine::Callback wrong) {
+    if (!SetupMCQ(question, answer, optionName, optionImage, std::move(correct), std::move(wrong))) return false;
+    ShowMCQ();
+    return true;
+}
+
+bool MCQImageControl::SetupMCQ(const std::string& question, int answer, const std::vector<std::string>& optionName,
+                               const std::vector<std::string>& optionImage, engine::Callback correct,
+                               engine::Callback wrong) {
+    if (!AcceptAnswer(answer, optionName.size(), 3)) return false;
+    if (optionName.size() != optionImage.size()) {
+        engine::Log::Error("Question setup error. Number of option labels doesn't match with the images.");
+        return false;
+    }
+    auto atlas = SceneArt::WithSprites(optionImage, DebugName());
+    if (!atlas) return false;
+    if (questionLabel) questionLabel->SetText(question);
+    correctAnswer = answer;
+    correctEvent = std::move(correct);
+    wrongEvent = std::move(wrong);
+    for (std::size_t i = 0; i < optionSprite.size(); ++i) {
+        engine::Sprite* tile = optionSprite[i].Get();
+        if (!tile) continue;
+        bool used = i < optionName.size();
+        tile->gameObject().SetActive(used);
+        if (!used) continue;
+        tile->SetAtlas(atlas);
+        tile->SetSpriteName(optionImage[i]);
+        if (auto* button = tile->gameObject().GetComponent<engine::Button>()) button->SetNormalSprite(optionImage[i]);
+        if (i < optionLabel.size() && optionLabel[i]) optionLabel[i]->SetText(optionName[i]);
+    }
+    if (optionName.size() > optionSprite.size())
+        engine::Log::Warn("{}: {} options, but only {} tiles; the rest are not shown", DebugName(), optionName.size(),
+                          optionSprite.size());
+    return true;
+}
+
+void MCQImageControl::SelectOption(int optionNumber) {
+    selectedAnswer = optionNumber;
+    for (std::size_t i = 0; i < optionSprite.size(); ++i) {
+        engine::Sprite* tile = optionSprite[i].Get();
+        auto* button = tile ? tile->gameObject().GetComponent<engine::Button>() : nullptr;
+        if (!button) break;
+        engine::Color tint = static_cast<int>(i) == optionNumber ? engine::Color{0, 1, 0, 1} : engine::Color{1, 1, 1, 1};
+        button->SetStateColors(tint, tint, tint);
+    }
+    ShowSubmit(optionNumber >= 0);
+}
+
+void MCQImageControl::OnEnable() {
+    float f = backgroundSprite ? backgroundSprite->width() / backgroundSpriteDefaultWidth : 1.0f;
+    if (imageGrid) imageGrid->cellWidth = f * static_cast<float>(gridDefaultWidth);
+    for (auto& tile : optionSprite)
+        if (tile)
+            tile->SetSize(static_cast<float>(static_cast<int>(f * static_cast<float>(optionDefaultWidth))),
+                          static_cast<float>(static_cast<int>(f * static_cast<float>(optionDefaultHeight))));
+    if (imageGrid) imageGrid->Reposition();
+    selectedAnswer = -1;
+    SelectOption(-1);
+    ShowSubmit(false);
+}
+
+}  // namespace ward

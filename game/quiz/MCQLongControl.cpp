@@ -1,0 +1,70 @@
+#include "game/quiz/MCQLongControl.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Sprite.h"
+#include "game/quiz/MCQControl.h"
+#include "game/quiz/QuizLayout.h"
+
+namespace ward {
+
+bool MCQLongControl::SetupAndShowMCQ(const std::string& question, int answer, const std::vector<std::string>& option,
+                                     engine::Callback correct, engine::Callback wrong) {
+    if (!SetupMCQ(question, answer, option, std::move(correct), std::move(wrong))) return false;
+    ShowMCQ();
+    return true;
+}
+
+bool MCQLongControl::SetupMCQ(const std::string& question, int answer, const std::vector<std::string>& option,
+                              engine::Callback correct, engine::Callback wrong) {
+    if (!AcceptAnswer(answer, option.size(), static_cast<int>(option.size()) - 1)) return false;
+    if (!collected_) {
+        collected_ = true;
+        for (auto& label : optionLabel) {
+            engine::GameObject* row = label ? label->gameObject().parent() : nullptr;
+            optionButton.emplace_back(row ? row->GetComponent<engine::Button>() : nullptr);
+            optionSprite.emplace_back(row ? row->GetComponent<engine::Sprite>() : nullptr);
+        }
+    }
+    if (questionLabel) questionLabel->SetText(question);
+    correctAnswer = answer;
+    correctEvent = std::move(correct);
+    wrongEvent = std::move(wrong);
+    for (std::size_t i = 0; i < optionLabel.size(); ++i) {
+        engine::Label* label = optionLabel[i].Get();
+        if (!label) continue;
+        bool used = i < option.size();
+        label->SetText(used ? option[i] : std::string());
+        if (engine::GameObject* row = label->gameObject().parent()) row->SetActive(used);
+    }
+    SelectOption(-1);
+    return true;
+}
+
+void MCQLongControl::SelectOption(int optionNumber) {
+    if (correctAnswer == -1) {
+        LogNotSetUp();
+        return;
+    }
+    Highlight(optionNumber);
+}
+
+void MCQLongControl::Highlight(int optionNumber) {
+    selectedAnswer = optionNumber;
+    for (std::size_t i = 0; i < optionSprite.size(); ++i) {
+        const char* name = static_cast<int>(i) == optionNumber ? MCQControl::kHighlight : MCQControl::kNormal;
+        if (optionSprite[i]) optionSprite[i]->SetSpriteName(name);
+        if (optionButton[i]) optionButton[i]->SetNormalSprite(name);
+    }
+    ShowSubmit(optionNumber >= 0);
+}
+
+void MCQLongControl::OnEnable() {
+    selectedAnswer = -1;
+    if (collected_) Highlight(-1);
+    ShowSubmit(false);
+    QuizLayout::ScrollToStart(scrollViewQuestion.Get(), QuizLayout::kQuestionClipOffset);
+}
+
+}  // namespace ward

@@ -1,0 +1,116 @@
+#include "game/quiz/MCQMultiSelectControl.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/widgets/Grid.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Panel.h"
+#include "engine/widgets/Toggle.h"
+#include "engine/widgets/Widget.h"
+#include "game/core/Constants.h"
+#include "game/core/ManagerCenter.h"
+#include "game/quiz/NS5A_GenericMultiSelectButton.h"
+#include "game/ui/ControllerManager.h"
+
+namespace ward {
+
+bool MCQMultiSelectControl::SetupAndShowMSQ(const std::string& question, const std::vector<int>& answer,
+                                            const std::vector<std::string>& option, engine::Callback correct,
+                                            engine::Callback wrong) {
+    return SetupMSQ(question, answer, option, std::move(correct), std::move(wrong));
+}
+
+bool MCQMultiSelectControl::SetupMSQ(const std::string& question, const std::vector<int>& answer,
+                                     const std::vector<std::string>& option, engine::Callback correct,
+                                     engine::Callback wrong) {
+    if (option.size() < 2 || answer.empty()) {
+        engine::Log::Error("Question setup error. A multi-select question needs at least two options and one answer "
+                           "({} options, {} answers).", option.size(), answer.size());
+        return false;
+    }
+    for (int a : answer)
+        if (a < 1 || a > static_cast<int>(option.size())) {
+            engine::Log::Error("Question setup error. Answer {} is not the number of an option (1 to {}).", a,
+                               option.size());
+            return false;
+        }
+    // The ticked numbers are compared in ascending order, so a list in any other order (or
+    // with a repeat) could never be answered right.
+    if (!std::is_sorted(answer.begin(), answer.end()) || std::adjacent_find(answer.begin(), answer.end()) != answer.end()) {
+        engine::Log::Error("Question setup error. The right options must be listed in ascending order without repeats.");
+        return false;
+    }
+    if (!grid || !engine().templates().Has(optionObj)) {
+        engine::Log::Error("{}: no grid or no option template \"{}\"; setup refused", DebugName(), optionObj);
+        return false;
+    }
+    if (questionLabel) questionLabel->SetText(question);
+    ans = answer;
+    correctEvent = std::move(correct);
+    wrongEvent = std::move(wrong);
+    for (std::size_t i = 0; i < option.size(); ++i) {
+        engine::GameObject* made = engine().Instantiate(optionObj, &grid->gameObject());
+        made->transform().SetLocalScale({1, 1, 1});
+        made->transform().SetLocalPosition({0, 0, 0});
+        made->SetName(std::to_string(i + 1));
+        if (auto* forward = made->GetComponent<NS5A_GenericMultiSelectButton>()) {
+            forward->msgTarget = &gameObject();
+            forward->functionName = "SelectUnselectAns";
+        }
+        if (engine::GameObject* text = made->Find("control_text"))
+            if (auto* label = text->GetComponent<engine::Label>()) label->SetText(option[i]);
+        optionList.emplace_back(made);
+    }
+    grid->Reposition();
+    StartRoutine(ResetMSQoption());
+    return true;
+}
+
+engine::Routine MCQMultiSelectControl::ResetMSQoption() {
+    co_await engine::WaitSeconds{0.1f};
+    if (optionList.empty() || !optionList.front()) co_return;
+    engine::GameObject* parent = optionList.front()->parent();
+    engine::GameObject* area = parent ? parent->parent() : nullptr;
+    auto* clip = area ? area->GetComponent<engine::Panel>() : nullptr;
+    if (!clip) co_return;
+    ratio = clip->width() / backgroundSpriteDefaultWidth;
+    for (auto& o : optionList)
+        if (o)
+            if (auto* w = o->GetComponent<engine::Widget>())
+                w->SetWidth(static_cast<float>(static_cast<int>(ratio * static_cast<float>(optionWidth))));
+}
+
+void MCQMultiSelectControl::SelectUnselectAns(engine::GameObject* selectedObj) {
+    auto it = std::find_if(optionList.begin(), optionList.end(), [&](auto& h) { return h.Get() == selectedObj; });
+    if (!selectedObj || it == optionList.end()) {
+        engine::Log::Error("{}: SelectUnselectAns: {} is not one of the options", DebugName(),
+                           selectedObj ? selectedObj->Path() : std::string("nothing"));
+        return;
+    }
+    int n = static_cast<int>(it - optionList.begin()) + 1;
+    auto* toggle = selectedObj->GetComponent<engine::Toggle>();
+    if (toggle && toggle->value()) {
+        if (submitButton) submitButton->SetActive(true);
+        selectedAns.push_back(n);
+    } else {
+        std::erase(selectedAns, n);
+        if (submitButton) submitButton->SetActive(!selectedAns.empty());
+    }
+}
+
+void MCQMultiSelectControl::CheckAnswer() {
+    if (submitButton) submitButton->SetActive(false);
+    std::sort(selectedAns.begin(), selectedAns.end());
+    engine::Callback verdict = selectedAns == ans ? correctEvent : wrongEvent;
+    verdict();
+}
+
+void MCQMultiSelectControl::CloseMultiSelection() {
+    ManagerCenter::controllerManager().SetController(Constants::ResourcePath::MSQ, nullptr);
+    gameObject().SetActive(false);  // gone from the screen now; destroyed at the frame's end
+    engine().Destroy(&gameObject());
+}
+
+}  // namespace ward

@@ -1,0 +1,43 @@
+#pragma once
+// A text question with up to four option rows and a reference picture: its thumbnail's
+// button opens a full-screen view where a slider zooms the picture from 1x to 3x.
+#include <string>
+#include <vector>
+
+#include "game/quiz/SingleAnswerControl.h"
+
+namespace engine {
+class GameObject;
+class Slider;
+}  // namespace engine
+
+namespace ward {
+
+class MCQReferenceControl : public SingleAnswerControl {
+public:
+    // A row's background sprite and button sit on its label's parent.
+    std::vector<engine::Handle<engine::Label>> optionLabel;
+    engine::Handle<engine::GameObject> zoomPanel;
+    engine::Handle<engine::Sprite> tumbnailImageSprite;
+    engine::Handle<engine::Sprite> referenceImageSprite;  // its parent is the zoom pivot
+    engine::Handle<engine::Slider> scrollBar;             // the zoom, 0 to 1
+
+    bool SetupAndShowMCQ(const std::string& question, int answer, const std::string& imageName,
+                         const std::vector<std::string>& option, engine::Callback correct, engine::Callback wrong);
+    bool SetupMCQ(const std::string& question, int answer, const std::string& imageName,
+                  const std::vector<std::string>& option, engine::Callback correct, engine::Callback wrong);
+    void SelectOption(int optionNumber) override;
+
+    void OnClick_Magnify();
+    void OnChange_DragBar();
+    void OnClick_Close();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { correctAnswer = -1; }
+
+private:
+    void LoadPicture(const std::string& imageName);
+};
+
+}  // namespace ward

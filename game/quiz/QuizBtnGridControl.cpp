@@ -1,0 +1,81 @@
+#include "game/quiz/QuizBtnGridControl.h"
+
+#include <algorithm>
+
+#include "engine/fsm/OperationRegistry.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Grid.h"
+#include "game/core/ManagerCenter.h"
+#include "game/flow/ScenarioFlowManager.h"
+#include "game/ui/ControllerManager.h"
+#include "game/ui/DialogControl.h"
+
+namespace ward {
+
+void QuizBtnGridControl::Awake() {
+    grid = gameObject().GetComponentInChildren<engine::Grid>(true);
+    if (!grid) {
+        engine::Log::Error("{}: no grid among its children; the question has no buttons", DebugName());
+        return;
+    }
+    for (engine::Button* b : grid->gameObject().GetComponentsInChildren<engine::Button>(true))
+        b->AddOnClick(engine::Callback::Of(this, &QuizBtnGridControl::OnBtnClick, b));
+}
+
+void QuizBtnGridControl::OnBtnClick(engine::Button* btn) {
+    if (verdictFinal_ || !grid || !btn) return;
+    // The grid cell holding the button: the button's object or its ancestor just below the grid.
+    engine::GameObject* cell = &btn->gameObject();
+    while (cell && cell->parent() != &grid->gameObject()) cell = cell->parent();
+    std::vector<engine::GameObject*> order = grid->GetChildList();
+    auto at = std::find(order.begin(), order.end(), cell);
+    if (at == order.end()) {
+        engine::Log::Error("{}: {} is not a button of the grid; tap ignored", DebugName(), btn->gameObject().Path());
+        return;
+    }
+    int i = static_cast<int>(at - order.begin());
+    ++attempt;
+    DialogControl* dialog = ManagerCenter::controllerManager().dialogController();
+    if (i == correctIdx) {
+        ++correctCount;
+        verdictFinal_ = true;
+        if (dialog)
+            dialog->SetupAndPlayDialog(Enums::PresetDialogType::CorrectAnswer,
+                                       engine::Callback::Of(this, &QuizBtnGridControl::OnQuizDone));
+        return;
+    }
+    if (attempt > 1) verdictFinal_ = true;
+    if (dialog)
+        dialog->SetupAndPlayDialog(Enums::PresetDialogType::WrongAnswer,
+                                   engine::Callback::Of(this, &QuizBtnGridControl::OnWrongDialogDismiss));
+}
+
+void QuizBtnGridControl::OnWrongDialogDismiss() {
+    if (attempt > 1) OnQuizDone();
+}
+
+void QuizBtnGridControl::OnQuizDone() {
+    EvalScore();
+    if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) flow->SendEvent(Enums::FlowEvent::ActionDone);
+    gameObject().SetActive(false);
+    verdictFinal_ = false;
+}
+
+void QuizBtnGridControl::EvalScore() {
+    int score = std::max(0, 10 - 5 * (attempt - correctCount));
+    if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) {
+        flow->AddCurrentScore(score);
+        flow->AddTotalScore(10);
+    }
+}
+
+void QuizBtnGridControl::RegisterOperations(engine::OperationRegistry& registry) {
+    registry.Type<QuizBtnGridControl>("QuizBtnGridControl")
+        .Op("OnWrongDialogDismiss", &QuizBtnGridControl::OnWrongDialogDismiss)
+        .Op("OnQuizDone", &QuizBtnGridControl::OnQuizDone)
+        .Op("EvalScore", &QuizBtnGridControl::EvalScore);
+}
+
+}  // namespace ward

@@ -1,0 +1,26 @@
+#pragma once
+// Where the quiz panels' scrolling lists start. Each list is a clipped panel with a scroll
+// view; scrolling moves the panel's object and shifts its clip offset back, so putting both
+// back to the template's values shows the top of the list again.
+#include "engine/math/Vec.h"
+
+namespace engine {
+class ScrollView;
+}
+
+namespace ward {
+
+class QuizLayout {
+public:
+    // The question view's region is laid out for this offset; the option list's region is
+    // 340 high around the origin, so this offset puts its top edge at y = 108, just above the
+    // first row (y = 72, 70 high).
+    static constexpr engine::Vec2 kQuestionClipOffset{-0.5f, 0};
+    static constexpr engine::Vec2 kOptionClipOffset{0, -62};
+    static constexpr float kOptionRegionHeight = 340;
+
+    // Scrolls `view` back to its start: clip offset `offset`, object at the local origin.
+    static void ScrollToStart(engine::ScrollView* view, engine::Vec2 offset);
+};
+
+}  // namespace ward
