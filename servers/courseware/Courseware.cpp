@@ -25,10 +25,10 @@ std::string XmlAttr(std::string_view s) {
     return out;
 }
 
-WebResponse Reply(int status, std::string body, std::string type = "text/xml; charset=utf-8") {
+WebResponse Reply(int status, std::string body, const char* type = "text/xml; charset=utf-8") {
     WebResponse r;
     r.status = status;
-    r.contentType = std::move(type);
+    r.contentType = type;
     r.body = std::make_shared<const std::string>(std::move(body));
     return r;
 }
@@ -86,6 +86,7 @@ Courseware::Courseware(Store& store, Options options)
       topTen_(options_.fieldKey),
       commit_(store, [this](const std::vector<StoredRecord>& batch) { topTen_.Add(batch); }),
       signIn_(store, options_.signInThreads) {
+    for (const std::string& type : TopTen::Types()) typeByCipher_.emplace(aes_.EncryptBase64(type), type);
     topTen_.Add(store_.RecordsAfter(0));
     if (options_.pollShared)
         poller_ = std::thread([this] {
@@ -177,6 +178,12 @@ void Courseware::GetTop10(const WebRequest& request, Respond& respond) {
     if (!form.error.empty()) return respond(Plain(400, "the form does not read"));
     const std::string* action = form.Find("action");
     if (!action || *action != "getTop10Record") return respond(Plain(400, "unknown action"));
+    if (const std::string* type = form.Find("type"); type && form.fields.size() == 2)
+        if (auto known = typeByCipher_.find(*type); known != typeByCipher_.end()) {
+            WebResponse r;
+            r.body = topTen_.Reply(known->second);
+            return respond(std::move(r));
+        }
     DecryptedFields f = FormDecoder::Decrypt(form, {"type"}, aes_);
     if (f.error) return respond(Plain(400, "the type does not read under the field key"));
     WebResponse r;

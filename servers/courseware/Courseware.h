@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 #include "servers/courseware/GroupCommit.h"
 #include "servers/courseware/HttpsServer.h"
@@ -47,6 +48,8 @@ private:
     SignIn signIn_;
     std::atomic<bool> stopping_{false};
     std::thread poller_;
+    // The field cipher is deterministic: each type's encrypted text, to skip the decryption.
+    std::unordered_map<std::string, std::string> typeByCipher_;
 };
 
 }  // namespace courseware

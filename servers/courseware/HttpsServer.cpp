@@ -155,19 +155,30 @@ private:
         w.remote = remote_;
         ++server_.inFlight;
         auto self = shared_from_this();
+        // An answer made at once (the top ten, a refusal) is written at once; one from another
+        // thread (a save after its commit) goes through the session's own io_context.
         server_.handler.Handle(std::move(w), [self](WebResponse r) {
-            auto ex = self->stream_.get_executor();
-            asio::post(ex, [self, r = std::move(r)]() mutable { self->Write(std::move(r)); });
+            asio::dispatch(self->stream_.get_executor(), [self, r = std::move(r)]() mutable { self->Write(std::move(r)); });
         });
     }
 
+    // Head and body go out as one buffer: one TLS record and one send for a small reply, where
+    // a serializer writing them apart costs two of each.
     void Write(WebResponse r) {
-        res_.emplace(static_cast<http::status>(r.status), 11);
-        res_->set(http::field::server, "wardsim-courseware");
-        res_->set(http::field::content_type, r.contentType);
-        res_->keep_alive(keepAlive_ && !server_.stopping.load(std::memory_order_relaxed));
-        if (r.body) res_->body() = *r.body;
-        res_->prepare_payload();
+        keepAlive_ = keepAlive_ && !server_.stopping.load(std::memory_order_relaxed);
+        std::size_t size = r.body ? r.body->size() : 0;
+        out_.clear();
+        out_ += "HTTP/1.1 ";
+        out_ += std::to_string(r.status);
+        out_ += ' ';
+        auto reason = http::obsolete_reason(static_cast<http::status>(r.status));
+        out_.append(reason.data(), reason.size());
+        out_ += "\r\nServer: wardsim-courseware\r\nContent-Type: ";
+        out_ += r.contentType;
+        out_ += "\r\nContent-Length: ";
+        out_ += std::to_string(size);
+        out_ += keepAlive_ ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n";
+        if (r.body && method_ != "HEAD") out_ += *r.body;
         if (server_.opt.accessLog) {
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
             std::string path = target_.substr(0, target_.find('?'));
@@ -175,13 +186,13 @@ private:
             std::snprintf(dur, sizeof dur, "%.3f", ms);
             WriteOut("{\"time\":\"" + NowText() + "\",\"remote\":" + JsonText(remote_) + ",\"method\":" +
                          JsonText(method_) + ",\"path\":" + JsonText(path) + ",\"status\":" + std::to_string(r.status) +
-                         ",\"bytes\":" + std::to_string(res_->body().size()) + ",\"ms\":" + dur + "}",
+                         ",\"bytes\":" + std::to_string(size) + ",\"ms\":" + dur + "}",
                      false);
         }
-        http::async_write(stream_, *res_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        asio::async_write(stream_, asio::buffer(out_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
             --self->server_.inFlight;
             if (ec) return;
-            if (self->res_->keep_alive()) self->Read();
+            if (self->keepAlive_) self->Read();
             else self->Close();
         });
     }
@@ -198,7 +209,7 @@ private:
     beast::ssl_stream<beast::tcp_stream> stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
-    std::optional<http::response<http::string_body>> res_;
+    std::string out_;  // the reply being written; its capacity is kept for the next
     std::string remote_, method_, target_;
     bool keepAlive_ = false;
     std::chrono::steady_clock::time_point started_;

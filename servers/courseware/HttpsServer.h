@@ -22,7 +22,7 @@ struct WebRequest {
 
 struct WebResponse {
     int status = 200;
-    std::string contentType = "text/xml; charset=utf-8";
+    const char* contentType = "text/xml; charset=utf-8";  // a literal
     std::shared_ptr<const std::string> body;
 };
 
