@@ -2,7 +2,10 @@
 // shows the settings in force; `doc`, `graph` and `check` are for content authors.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "apps/wardsim/DocCommand.h"
 #include "apps/wardsim/RecordsCommand.h"
@@ -10,6 +13,9 @@
 #include "apps/wardsim/driver/UiDump.h"
 #include "apps/wardsim/headless/HeadlessRunner.h"
 #include "apps/wardsim/tools/ContentTools.h"
+#ifdef WARDSIM_HAVE_WINDOW
+#include "apps/wardsim/sdl/Window.h"
+#endif
 #include "engine/scene/Resources.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Log.h"
@@ -18,6 +24,11 @@
 int main(int argc, char** argv) {
     CLI::App app{"wardsim: nursing ward simulation"};
     app.require_subcommand(1);
+    // `wardsim` alone, or with only options (`wardsim --screenshot F --frames N`), plays in a window.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || (args[0].size() > 1 && args[0][0] == '-' && args[0] != "-h" && args[0] != "--help"))
+        args.insert(args.begin(), "run");
+    std::reverse(args.begin(), args.end());
 
     wardsim::HeadlessOptions headless;
     bool headlessFlag = false;
@@ -28,6 +39,10 @@ int main(int argc, char** argv) {
     run->add_option("--frames", headless.frames, "frames to run (after the script)");
     run->add_option("--dt", headless.dt, "frame time in seconds (default 1/60)");
     run->add_flag("--dump-ui", headless.dumpUi, "print the visible widget tree");
+    std::string screenshot;
+    bool fullscreen = false;
+    run->add_option("--screenshot", screenshot, "window: write the last frame as a PNG and print the state");
+    run->add_flag("--fullscreen", fullscreen, "window: start full screen (F11 toggles)");
 
     auto* settings = app.add_subcommand("settings", "print the settings in force");
 
@@ -54,7 +69,11 @@ int main(int argc, char** argv) {
     for (auto* sub : {recordsList, recordsAdd, recordsSubmit})
         sub->add_option("--data-dir", recordsDir, "the data directory (default: the app's)");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(args);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
 
     if (*doc) return wardsim::PrintDocument(docFile, std::cout, std::cerr);
     if (*graph) return wardsim::PrintGraphDot(graphName, contentDir, std::cout, std::cerr);
@@ -72,8 +91,25 @@ int main(int argc, char** argv) {
     }
     if (*run) {
         if (!headlessFlag) {
-            std::cerr << "this build has no window yet; use --headless\n";
+#ifdef WARDSIM_HAVE_WINDOW
+            wardsim::sdl::WindowOptions w;
+            w.scene = headless.scene;
+            w.script = headless.script;
+            w.frames = headless.frames;
+            w.dt = run->count("--dt") ? headless.dt : 0.0f;
+            w.screenshot = screenshot;
+            w.dumpUi = headless.dumpUi;
+            w.fullscreen = fullscreen;
+            w.playScript = [](engine::Engine& e, const std::string& script, float dt, std::ostream& err) {
+                return wardsim::Script::PlayFile(e, script, dt, err);
+            };
+            if (headless.dumpUi)
+                wardsim::HeadlessRunner::AddReporter([](engine::Engine& e, nlohmann::json& state) { state["ui"] = wardsim::UiDump::Visible(e); });
+            return wardsim::sdl::RunWindow(w, std::cout, std::cerr);
+#else
+            std::cerr << "this build has no window (SDL2 or OpenGL was missing when it was built); use --headless\n";
             return 2;
+#endif
         }
         wardsim::HeadlessRunner::SetScriptPlayer([](engine::Engine& e, const wardsim::HeadlessOptions& o, std::ostream& err) {
             return wardsim::Script::PlayFile(e, o.script, o.dt, err);
