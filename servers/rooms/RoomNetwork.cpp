@@ -1,0 +1,505 @@
+// The only file of the room server that includes Asio (design: keep its compile cost in one place).
+#include "servers/rooms/RoomNetwork.h"
+
+#include <openssl/rand.h>
+
+#include <array>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <chrono>
+#include <deque>
+#include <future>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+namespace rooms {
+namespace {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+using error_code = boost::system::error_code;
+using SslStream = asio::ssl::stream<tcp::socket>;
+using engine::room::Decode;
+using engine::room::DecodeResult;
+
+constexpr std::size_t kMaxSkip = 16 << 20;   // an oversized frame up to this is read past, not fatal
+constexpr std::size_t kMaxHead = 8 * 1024;
+constexpr std::size_t kMaxBody = 1 << 20;
+constexpr const char* kLost = "The connection to the room server was lost.";
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string RemoteOf(SslStream& s) {
+    error_code ec;
+    auto ep = s.lowest_layer().remote_endpoint(ec);
+    return ec ? std::string("?") : ep.address().to_string() + ":" + std::to_string(ep.port());
+}
+
+// Reads frames out of a byte stream for one connection; an oversized frame is reported and the
+// bytes it announced are read past, so the connection stays usable.
+class FrameReader {
+public:
+    // false: the connection cannot go on.
+    template <class OnFrame, class OnBad>
+    bool Feed(std::string_view bytes, OnFrame onFrame, OnBad onBad) {
+        while (!bytes.empty() && skip_ > 0) {
+            std::size_t n = std::min(skip_, bytes.size());
+            skip_ -= n;
+            bytes.remove_prefix(n);
+        }
+        in_.append(bytes);
+        std::size_t at = 0;
+        for (;;) {
+            DecodeResult r = Decode(std::string_view(in_).substr(at));
+            if (r.status == DecodeResult::NeedMore) break;
+            if (r.status == DecodeResult::TooLarge) {
+                onBad(r.error);
+                if (r.frameBytes > kMaxSkip) return false;
+                std::size_t have = in_.size() - at - 4;
+                std::size_t take = std::min(have, r.frameBytes);
+                skip_ = r.frameBytes - take;
+                at += 4 + take;
+                continue;
+            }
+            if (r.status == DecodeResult::Skip) onBad(r.error);
+            else onFrame(r.message);
+            at += r.consumed;
+        }
+        in_.erase(0, at);
+        return true;
+    }
+
+private:
+    std::string in_;
+    std::size_t skip_ = 0;
+};
+
+}  // namespace
+
+struct RoomNetwork::Impl {
+    Options o;
+    asio::io_context io;
+    asio::ssl::context ctx{asio::ssl::context::tls_server};
+    tcp::acceptor direct{io}, http{io};
+    asio::steady_timer sweep{io};
+    RoomServer server;
+    std::thread thread;
+    bool stopping = false;
+
+    struct Tunnel;
+    std::map<std::string, std::shared_ptr<Tunnel>> tunnels;
+
+    Impl(Options opt, RoomServer::Options so) : o(std::move(opt)), server(std::move(so)) {}
+
+    void Listen(tcp::acceptor& a, std::uint16_t port) {
+        tcp::endpoint ep(asio::ip::make_address(o.address), port);
+        a.open(ep.protocol());
+        a.set_option(tcp::acceptor::reuse_address(true));
+        a.bind(ep);
+        a.listen();
+    }
+
+    // ---- the direct port: frames over TLS ----
+    struct Direct : Peer, std::enable_shared_from_this<Direct> {
+        Impl& n;
+        SslStream s;
+        asio::steady_timer timer;
+        std::array<char, 16 * 1024> buf{};
+        FrameReader reader;
+        std::deque<Frame> out;
+        std::size_t queued = 0;
+        int conn = 0;
+        bool attached = false, closing = false, dead = false;
+        std::string remote;
+
+        Direct(Impl& impl, tcp::socket sock) : n(impl), s(std::move(sock), impl.ctx), timer(impl.io) {}
+
+        void Begin() {
+            remote = RemoteOf(s);
+            auto self = shared_from_this();
+            timer.expires_after(std::chrono::seconds(n.o.handshakeSeconds));
+            timer.async_wait([self](error_code ec) {
+                if (!ec && !self->attached) self->Kill();
+            });
+            s.async_handshake(asio::ssl::stream_base::server, [self](error_code ec) {
+                self->timer.cancel();
+                if (ec || self->dead) return self->Kill();
+                self->conn = self->n.server.Attach(self.get(), Now());
+                self->attached = true;
+                self->Read();
+            });
+        }
+        void Read() {
+            auto self = shared_from_this();
+            s.async_read_some(asio::buffer(buf), [self](error_code ec, std::size_t len) {
+                if (self->dead) return;
+                if (ec) return self->Gone();
+                bool ok = self->reader.Feed(
+                    std::string_view(self->buf.data(), len),
+                    [&](const Message& m) {
+                        if (self->attached) self->n.server.Receive(self->conn, m, Now());
+                    },
+                    [&](const std::string& e) {
+                        if (self->attached) self->n.server.BadFrame(self->conn, e, Now());
+                    });
+                if (!ok) {
+                    if (self->attached) {
+                        self->attached = false;
+                        self->n.server.Detach(self->conn);
+                    }
+                    return self->Kill();
+                }
+                if (!self->closing) self->Read();
+            });
+        }
+        void Deliver(const Frame& f) override {
+            if (dead || closing) return;
+            queued += f->size();
+            out.push_back(f);
+            if (queued > n.o.maxQueuedBytes) {
+                LogLine("{\"event\":\"slow_reader\",\"remote\":" + JsonString(remote) + "}");
+                if (attached) {
+                    attached = false;
+                    n.server.Detach(conn);
+                }
+                return Kill();
+            }
+            if (out.size() == 1) Write();
+        }
+        void Write() {
+            auto self = shared_from_this();
+            asio::async_write(s, asio::buffer(*out.front()), [self](error_code ec, std::size_t) {
+                if (self->dead) return;
+                if (ec) return self->Gone();
+                self->queued -= self->out.front()->size();
+                self->out.pop_front();
+                if (!self->out.empty()) return self->Write();
+                if (self->closing) self->Kill();
+            });
+        }
+        void Close() override {
+            attached = false;  // the server has forgotten us
+            closing = true;
+            if (out.empty()) return Kill();
+            auto self = shared_from_this();
+            timer.expires_after(std::chrono::seconds(2));
+            timer.async_wait([self](error_code ec) {
+                if (!ec) self->Kill();
+            });
+        }
+        std::string Remote() const override { return remote; }
+        void Gone() {
+            if (attached) {
+                attached = false;
+                n.server.Detach(conn);
+            }
+            Kill();
+        }
+        void Kill() {
+            if (dead) return;
+            dead = true;
+            error_code ignore;
+            timer.cancel();
+            s.lowest_layer().close(ignore);
+        }
+    };
+
+    void AcceptDirect() {
+        direct.async_accept([this](error_code ec, tcp::socket sock) {
+            if (stopping) return;
+            if (!ec) {
+                error_code ignore;
+                sock.set_option(tcp::no_delay(true), ignore);
+                std::make_shared<Direct>(*this, std::move(sock))->Begin();
+            }
+            AcceptDirect();
+        });
+    }
+
+    // ---- the HTTP-tunnel port ----
+    struct Http;
+    struct Tunnel : Peer {
+        Impl& n;
+        std::string sid, remote;
+        int conn = 0;
+        FrameReader reader;
+        std::string out;
+        bool closing = false;
+        double closedAt = 0;
+        std::shared_ptr<Http> parked;
+        asio::steady_timer holdTimer;
+        explicit Tunnel(Impl& impl) : n(impl), holdTimer(impl.io) {}
+
+        void Deliver(const Frame& f) override {
+            if (closing) return;
+            out += *f;
+            if (out.size() > n.o.maxQueuedBytes) {
+                LogLine("{\"event\":\"slow_reader\",\"remote\":" + JsonString(remote) + "}");
+                n.server.Detach(conn);
+                closing = true;
+                closedAt = Now();
+                out.clear();
+                return;
+            }
+            if (parked) Flush();
+        }
+        void Close() override {
+            closing = true;
+            closedAt = Now();
+            if (parked) Flush();
+        }
+        std::string Remote() const override { return remote; }
+        void Flush();
+    };
+
+    struct Http : std::enable_shared_from_this<Http> {
+        Impl& n;
+        SslStream s;
+        asio::steady_timer timer;
+        std::string in, reply;
+        bool dead = false;
+        std::string remote;
+        Http(Impl& impl, tcp::socket sock) : n(impl), s(std::move(sock), impl.ctx), timer(impl.io) {}
+
+        void Begin() {
+            remote = RemoteOf(s);
+            auto self = shared_from_this();
+            Deadline(n.o.handshakeSeconds);
+            s.async_handshake(asio::ssl::stream_base::server, [self](error_code ec) {
+                if (ec) return self->Kill();
+                self->Next();
+            });
+        }
+        void Deadline(int seconds) {
+            auto self = shared_from_this();
+            timer.expires_after(std::chrono::seconds(seconds));
+            timer.async_wait([self](error_code ec) {
+                if (!ec) self->Kill();
+            });
+        }
+        void Next() {
+            auto self = shared_from_this();
+            Deadline(30);
+            asio::async_read_until(s, asio::dynamic_buffer(in, kMaxHead + kMaxBody), "\r\n\r\n",
+                                   [self](error_code ec, std::size_t len) { self->Head(ec, len); });
+        }
+        void Head(error_code ec, std::size_t len) {
+            if (ec || len > kMaxHead) {
+                if (!ec) Respond(431, "text/plain", "request head too large", true);
+                else Kill();
+                return;
+            }
+            std::string head = in.substr(0, len);
+            in.erase(0, len);
+            std::size_t sp1 = head.find(' '), sp2 = head.find(' ', sp1 + 1);
+            if (sp1 == std::string::npos || sp2 == std::string::npos) return Respond(400, "text/plain", "bad request", true);
+            std::string method = head.substr(0, sp1), target = head.substr(sp1 + 1, sp2 - sp1 - 1);
+            std::size_t length = 0;
+            bool close = false;
+            for (std::size_t p = head.find("\r\n"); p != std::string::npos && p + 2 < head.size(); p = head.find("\r\n", p + 2)) {
+                std::string line = head.substr(p + 2, head.find("\r\n", p + 2) - p - 2), lower;
+                for (char c : line) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+                if (lower.rfind("content-length:", 0) == 0) {
+                    char* end = nullptr;
+                    unsigned long long v = std::strtoull(line.c_str() + 15, &end, 10);
+                    if (v > kMaxBody) return Respond(413, "text/plain", "request body too large", true);
+                    length = static_cast<std::size_t>(v);
+                }
+                if (lower.rfind("transfer-encoding:", 0) == 0) return Respond(411, "text/plain", "give a Content-Length", true);
+                if (lower.rfind("connection:", 0) == 0 && lower.find("close") != std::string::npos) close = true;
+            }
+            auto self = shared_from_this();
+            auto go = [self, method, target, length, close] {
+                std::string body = self->in.substr(0, length);
+                self->in.erase(0, length);
+                self->Route(method, target, std::move(body), close);
+            };
+            if (in.size() >= length) return go();
+            asio::async_read(s, asio::dynamic_buffer(in), asio::transfer_exactly(length - in.size()),
+                             [self, go](error_code ec, std::size_t) {
+                                 if (ec) return self->Kill();
+                                 go();
+                             });
+        }
+        void Route(const std::string& method, const std::string& target, std::string body, bool close) {
+            std::string path = target.substr(0, target.find('?'));
+            std::string sid;
+            if (auto q = target.find("?sid="); q != std::string::npos) sid = target.substr(q + 5);
+            if (path == "/healthz" && method == "GET") {
+                auto st = n.server.stats();
+                return Respond(200, "application/json",
+                               "{\"status\":\"ok\",\"connections\":" + std::to_string(st.connections) +
+                                   ",\"users\":" + std::to_string(st.users) + ",\"rooms\":" + std::to_string(st.rooms) +
+                                   ",\"framesIn\":" + std::to_string(st.framesIn) + ",\"framesOut\":" +
+                                   std::to_string(st.framesOut) + ",\"badFrames\":" + std::to_string(st.badFrames) + "}",
+                               close);
+            }
+            if (path == "/tunnel/open" && method == "POST") {
+                if (n.stopping) return Respond(503, "text/plain", "shutting down", true);
+                auto t = std::make_shared<Tunnel>(n);
+                unsigned char raw[16];
+                RAND_bytes(raw, sizeof raw);
+                static const char* hex = "0123456789abcdef";
+                for (unsigned char c : raw) t->sid += hex[c >> 4], t->sid += hex[c & 15];
+                t->remote = remote;
+                t->conn = n.server.Attach(t.get(), Now());
+                n.tunnels[t->sid] = t;
+                return Respond(200, "text/plain", t->sid, close);
+            }
+            bool send = path == "/tunnel/send" && method == "POST", poll = path == "/tunnel/poll" && method == "GET";
+            if (!send && !poll) return Respond(404, "text/plain", "not found", close);
+            auto it = n.tunnels.find(sid);
+            if (it == n.tunnels.end()) return Respond(410, "text/plain", kLost, close);
+            auto t = it->second;
+            if (send) {
+                if (t->closing) return Respond(410, "text/plain", kLost, close);
+                Tunnel* tp = t.get();
+                bool ok = t->reader.Feed(
+                    body, [&](const Message& m) { if (!tp->closing) n.server.Receive(tp->conn, m, Now()); },
+                    [&](const std::string& e) { if (!tp->closing) n.server.BadFrame(tp->conn, e, Now()); });
+                if (!ok && !t->closing) {
+                    n.server.Detach(t->conn);
+                    t->closing = true;
+                    t->closedAt = Now();
+                }
+                return Respond(200, "application/octet-stream", "", close);
+            }
+            if (t->parked) t->Flush();  // one poll at a time: the older one answers now
+            if (!t->out.empty() || t->closing) {
+                t->parked = shared_from_this();
+                return t->Flush();
+            }
+            t->parked = shared_from_this();
+            t->holdTimer.expires_after(std::chrono::milliseconds(n.o.pollHoldMs));
+            std::weak_ptr<Tunnel> weak = t;
+            t->holdTimer.async_wait([weak](error_code ec) {
+                if (ec) return;
+                if (auto tt = weak.lock(); tt && tt->parked) tt->Flush();
+            });
+        }
+        void Respond(int status, const char* type, std::string body, bool close) {
+            const char* text = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 410 ? "Gone" : "Error";
+            reply = "HTTP/1.1 " + std::to_string(status) + " " + text + "\r\nContent-Type: " + type +
+                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nCache-Control: no-store\r\n" +
+                    (close ? "Connection: close\r\n" : "") + "\r\n" + body;
+            auto self = shared_from_this();
+            Deadline(15);
+            asio::async_write(s, asio::buffer(reply), [self, close](error_code ec, std::size_t) {
+                if (ec || close) return self->Kill();
+                self->Next();
+            });
+        }
+        void Kill() {
+            if (dead) return;
+            dead = true;
+            error_code ignore;
+            timer.cancel();
+            s.lowest_layer().close(ignore);
+        }
+    };
+
+    void AcceptHttp() {
+        http.async_accept([this](error_code ec, tcp::socket sock) {
+            if (stopping) return;
+            if (!ec) std::make_shared<Http>(*this, std::move(sock))->Begin();
+            AcceptHttp();
+        });
+    }
+
+    void Sweep() {
+        sweep.expires_after(std::chrono::seconds(1));
+        sweep.async_wait([this](error_code ec) {
+            if (ec) return;
+            double now = Now();
+            server.Tick(now);
+            for (auto it = tunnels.begin(); it != tunnels.end();) {
+                auto& t = it->second;
+                // A closed tunnel waits a little for its last poll to fetch the goodbye.
+                if (t->closing && now - t->closedAt > 10) {
+                    t->holdTimer.cancel();
+                    it = tunnels.erase(it);
+                } else ++it;
+            }
+            Sweep();
+        });
+    }
+};
+
+void RoomNetwork::Impl::Tunnel::Flush() {
+    std::shared_ptr<Http> h = std::move(parked);
+    parked.reset();
+    holdTimer.cancel();
+    if (!h || h->dead) return;
+    if (closing && out.empty()) {
+        n.tunnels.erase(sid);  // may free this tunnel: nothing below touches it
+        h->Respond(410, "text/plain", kLost, false);
+        return;
+    }
+    std::string body = std::move(out);
+    out.clear();
+    h->Respond(200, "application/octet-stream", std::move(body), false);
+}
+
+RoomNetwork::RoomNetwork(Options options, RoomServer::Options serverOptions)
+    : impl_(std::make_unique<Impl>(std::move(options), std::move(serverOptions))) {}
+
+RoomNetwork::~RoomNetwork() { Stop(0); }
+
+void RoomNetwork::Start() {
+    Impl& n = *impl_;
+    try {
+        n.ctx.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+        n.ctx.use_certificate_chain_file(n.o.certFile);
+        n.ctx.use_private_key_file(n.o.keyFile, asio::ssl::context::pem);
+        n.Listen(n.direct, n.o.port);
+        n.Listen(n.http, n.o.httpPort);
+    } catch (const boost::system::system_error& e) {
+        throw std::runtime_error(e.what());
+    }
+    n.AcceptDirect();
+    n.AcceptHttp();
+    n.Sweep();
+    n.thread = std::thread([&n] { n.io.run(); });
+}
+
+std::uint16_t RoomNetwork::port() const { return impl_->direct.local_endpoint().port(); }
+std::uint16_t RoomNetwork::httpPort() const { return impl_->http.local_endpoint().port(); }
+
+void RoomNetwork::Stop(int graceSeconds) {
+    Impl& n = *impl_;
+    if (!n.thread.joinable()) return;
+    asio::post(n.io, [&n] {
+        n.stopping = true;
+        error_code ignore;
+        n.direct.close(ignore);
+        n.http.close(ignore);
+        n.server.CloseAll("The room server is shutting down.");
+    });
+    if (graceSeconds > 0) {
+        // Long enough for the goodbyes to leave (and for a tunnel poll to fetch its own).
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(graceSeconds);
+        while (std::chrono::steady_clock::now() < until) {
+            bool pending = false;
+            std::promise<bool> p;
+            auto f = p.get_future();
+            asio::post(n.io, [&n, &p] {
+                bool any = false;
+                for (auto& [sid, t] : n.tunnels)
+                    if (!t->out.empty()) any = true;
+                p.set_value(any);
+            });
+            pending = f.get();
+            if (!pending) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    n.io.stop();
+    n.thread.join();
+}
+
+}  // namespace rooms

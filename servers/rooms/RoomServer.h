@@ -1,0 +1,126 @@
+#pragma once
+// The rooms themselves: zone, room groups, rooms, room and user variables, public messages and
+// the two extension commands, with the checks a server must make of what a client asks. Knows
+// nothing of sockets: the network layer hands it decoded messages per connection and it answers
+// through Peer. Single-threaded: everything runs on the network layer's one thread.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/RoomProtocol.h"
+
+namespace rooms {
+
+using engine::room::Message;
+using engine::room::Object;
+using Frame = std::shared_ptr<const std::string>;
+
+class Peer {
+public:
+    virtual ~Peer() = default;
+    virtual void Deliver(const Frame& frame) = 0;
+    // Sends what is queued, then closes. The server forgets the peer at this call.
+    virtual void Close() = 0;
+    virtual std::string Remote() const = 0;
+};
+
+class RoomServer {
+public:
+    struct Options {
+        std::string zone = "kelvra";
+        std::vector<std::string> groups{"NS5A", "NS5B"};
+        double idleSeconds = 30;   // a connection that sends nothing for this long is dropped
+        int maxVariables = 16;     // per room and per user
+        int maxBadFrames = 50;     // per connection, then it is closed
+    };
+    struct Stats {
+        std::size_t connections = 0, users = 0, rooms = 0;
+        std::uint64_t framesIn = 0, framesOut = 0, badFrames = 0;
+    };
+
+    explicit RoomServer(Options options);
+    ~RoomServer();
+
+    int Attach(Peer* peer, double now);
+    void Receive(int conn, const Message& m, double now);
+    void BadFrame(int conn, const std::string& error, double now);
+    // The connection is gone (the peer must not be used any more).
+    void Detach(int conn);
+    // Drops idle connections.
+    void Tick(double now);
+    // Says goodbye to everyone (shutdown).
+    void CloseAll(const std::string& reason);
+    Stats stats() const;
+
+private:
+    struct Room;
+    struct User {
+        int id = 0;
+        std::string name;
+        int conn = 0;
+        Room* room = nullptr;
+        Object vars;
+    };
+    struct Room {
+        int id = 0;
+        std::string name, group;
+        int maxUsers = 2;
+        Object vars;
+        std::vector<User*> users;
+    };
+    struct Conn {
+        int id = 0;
+        Peer* peer = nullptr;
+        std::unique_ptr<User> user;
+        double lastActive = 0;
+        int badFrames = 0;
+    };
+
+    void Send(Conn& c, const Message& m);
+    void Send(Conn& c, const Frame& f);
+    void ToAllUsers(const Frame& f);
+    void ToRoom(const Room& r, const Frame& f);
+    void Error(Conn& c, const std::string& text);
+    void Drop(int conn, const std::string& reason);
+
+    void Login(Conn& c, const Object& b);
+    void Join(Conn& c, Room& r);
+    void JoinByName(Conn& c, const Object& b);
+    void Leave(User& u);
+    void SetRoomVars(Conn& c, const Object& b);
+    void SetUserVars(Conn& c, const Object& b);
+    void PublicMessage(Conn& c, const Object& b);
+    void Extension(Conn& c, const Object& b);
+    void CreateCustomRoom(Conn& c, const Object& params);
+    std::string FreshRoomName();
+    // A variable update: names valid, values text/int/bool, the total within the limit.
+    bool CheckVars(Conn& c, const Object* vars, const Object& existing);
+
+    Object RoomRecord(const Room& r, bool withUsers) const;
+    static Object UserRecord(const User& u);
+    Room* FindRoom(int id);
+    Room* FindRoom(const std::string& name);
+    static void Log(const std::string& event, const std::string& fields);
+
+    Options o_;
+    std::map<int, Conn> conns_;
+    std::unordered_map<std::string, User*> byName_;
+    std::map<int, std::unique_ptr<Room>> rooms_;
+    std::unordered_map<std::string, Room*> roomsByName_;
+    std::set<std::string> proposed_;  // names handed out by "getroomname", kept a while
+    std::vector<std::string> proposedOrder_;
+    int nextConn_ = 1, nextUser_ = 1, nextRoom_ = 1;
+    std::mt19937 rng_{std::random_device{}()};
+    mutable Stats stats_;
+};
+
+// One JSON line on standard output.
+void LogLine(const std::string& json);
+std::string JsonString(const std::string& text);
+
+}  // namespace rooms
