@@ -3,6 +3,8 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <openssl/ssl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <optional>
@@ -24,6 +26,77 @@ using ward::GameRecordNetwork;
 using ward::SaveOutcome;
 using wardtest::RunUntil;
 using wardtest::ServerProcess;
+
+// A raw TLS connection to the server, trusting the test's CA, at the protocol versions given.
+class TlsConnection {
+public:
+    TlsConnection(int port, const std::string& caFile, int minVersion, int maxVersion) {
+        ctx_ = SSL_CTX_new(TLS_client_method());
+        SSL_CTX_set_security_level(ctx_, 0);  // let the client offer old versions: the server must refuse them
+        SSL_CTX_set_min_proto_version(ctx_, minVersion);
+        SSL_CTX_set_max_proto_version(ctx_, maxVersion);
+        SSL_CTX_load_verify_locations(ctx_, caFile.c_str(), nullptr);
+        SSL_CTX_set_verify(ctx_, SSL_VERIFY_PEER, nullptr);
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval tv{5, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+        ssl_ = SSL_new(ctx_);
+        SSL_set_fd(ssl_, fd_);
+        SSL_set_tlsext_host_name(ssl_, "localhost");
+        SSL_set1_host(ssl_, "localhost");
+        connected_ = SSL_connect(ssl_) == 1;
+    }
+    ~TlsConnection() {
+        if (ssl_) SSL_free(ssl_);
+        if (fd_ >= 0) close(fd_);
+        SSL_CTX_free(ctx_);
+    }
+    bool connected() const { return connected_; }
+    int version() const { return SSL_version(ssl_); }
+    bool Send(std::string_view bytes) { return SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size())) > 0; }
+    // Reads until `count` whole replies with Content-Length bodies came, or the server closed.
+    std::string Read(int count) {
+        auto replies = [&](const std::string& in) {
+            int n = 0;
+            for (std::size_t pos = 0;; ++n) {
+                auto end = in.find("\r\n\r\n", pos);
+                if (end == std::string::npos) return n;
+                auto len = in.find("Content-Length: ", pos);
+                std::size_t body = len < end ? std::stoul(in.substr(len + 16)) : 0;
+                if (static_cast<std::size_t>(n) < skipBody.size() && skipBody[n]) body = 0;
+                if (in.size() < end + 4 + body) return n;
+                pos = end + 4 + body;
+            }
+        };
+        std::string in;
+        char buf[4096];
+        while (replies(in) < count) {
+            int n = SSL_read(ssl_, buf, sizeof buf);
+            if (n <= 0) break;
+            in.append(buf, static_cast<std::size_t>(n));
+        }
+        return in;
+    }
+
+    // True once the server has sent something (or closed) within `ms`.
+    bool WaitReadable(int ms) {
+        pollfd p{fd_, POLLIN, 0};
+        return poll(&p, 1, ms) > 0;
+    }
+
+    std::vector<bool> skipBody;  // replies to HEAD carry a length but no body
+
+private:
+    SSL_CTX* ctx_ = nullptr;
+    SSL* ssl_ = nullptr;
+    int fd_ = -1;
+    bool connected_ = false;
+};
 
 class Courseware : public wardtest::EngineTest {
 protected:
@@ -236,6 +309,37 @@ TEST_F(Courseware, BatchSubmissionStopsAtTheFirstRejectionAndMarksByIdentity) {
     ward::GameRecord reread(dir / "app");
     for (auto& r : reread.recordList()) marks.push_back(r.submitted);
     EXPECT_EQ(marks, (std::vector<bool>{false, true, false, false, true}));  // s5 s4 s3 s2 s1
+}
+
+TEST_F(Courseware, SpeaksOnlyTls12And13AndKeepsConnectionsWithinTheirLimits) {
+    int port = server->port();
+    std::string ca = server->caFile().string();
+    EXPECT_FALSE(TlsConnection(port, ca, TLS1_VERSION, TLS1_1_VERSION).connected());
+    EXPECT_EQ(TlsConnection(port, ca, TLS1_2_VERSION, TLS1_2_VERSION).version(), TLS1_2_VERSION);
+
+    // The health page, a HEAD (a length, no body) and the next request on the same connection.
+    TlsConnection c(port, ca, TLS1_3_VERSION, TLS1_3_VERSION);
+    ASSERT_TRUE(c.connected());
+    c.skipBody = {true, false};
+    ASSERT_TRUE(c.Send("HEAD /healthz HTTP/1.1\r\nHost: localhost\r\n\r\nGET /healthz HTTP/1.1\r\nHost: localhost\r\n\r\n"));
+    std::string replies = c.Read(2);
+    auto second = replies.find("HTTP/1.1", 1);
+    ASSERT_NE(second, std::string::npos) << replies;
+    EXPECT_EQ(replies.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << replies;
+    EXPECT_EQ(replies.find("{", 0), replies.find("{", second)) << "a HEAD reply carried a body";
+    EXPECT_NE(replies.find("{\"status\":\"ok\",\"store\":\"sqlite\"}", second), std::string::npos) << replies;
+
+    // A client that trickles its request is cut off at the read time limit (2 s here), whole
+    // request counted, not per byte.
+    signal(SIGPIPE, SIG_IGN);  // a write after the server hung up must fail, not end the test
+    TlsConnection slow(port, ca, TLS1_2_VERSION, TLS1_3_VERSION);
+    ASSERT_TRUE(slow.connected());
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(slow.Send("GET /healthz HTTP/1.1\r\nX-Slow: "));
+    for (int i = 0; i < 40 && !slow.WaitReadable(100); ++i) slow.Send("x");
+    EXPECT_EQ(slow.Read(1), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_TRUE(Save(Record("s1", "Ana", 5)).accepted());  // and it goes on serving
 }
 
 }  // namespace
