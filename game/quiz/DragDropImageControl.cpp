@@ -1,5 +1,7 @@
 #include "game/quiz/DragDropImageControl.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/widgets/Atlas.h"
@@ -46,6 +48,13 @@ bool DragDropImageControl::SetupDragDrop(const std::string& question, int answer
     if (optionName.size() < 2 || answerRequire < 1 || answerRequire > static_cast<int>(optionName.size())) {
         engine::Log::Error("Question setup error. {} pictures to drop out of {}: a try could never end.", answerRequire,
                            optionName.size());
+        return false;
+    }
+    // A try is right only when exactly the right pictures were dropped, so a try of another
+    // size could never be right.
+    if (auto right = std::count(answer.begin(), answer.end(), true); right != answerRequire) {
+        engine::Log::Error("Question setup error. {} pictures to drop, but {} are right: no try could be right.",
+                           answerRequire, right);
         return false;
     }
     if (!optionGrid || !engine().templates().Has(optionTemplate)) {

@@ -18,7 +18,8 @@ bool MCQLongControl::SetupAndShowMCQ(const std::string& question, int answer, co
 
 bool MCQLongControl::SetupMCQ(const std::string& question, int answer, const std::vector<std::string>& option,
                               engine::Callback correct, engine::Callback wrong) {
-    if (!AcceptAnswer(answer, option.size(), static_cast<int>(option.size()) - 1)) return false;
+    // Options beyond the rows are not shown, so the right one must sit on a row.
+    if (!AcceptAnswer(answer, option.size(), static_cast<int>(optionLabel.size()) - 1)) return false;
     if (!collected_) {
         collected_ = true;
         for (auto& label : optionLabel) {

@@ -223,6 +223,8 @@ void BuildMCQImage(GameObject& root) {
         Label* caption = b.AddLabel("Caption", "", 22, 3, &tile->gameObject(), Label::Alignment::Center, {0, -150});
         caption->SetSize(270, 44);
         caption->SetOverflow(Label::Overflow::ShrinkContent);
+        // The caption sits below its picture; a tap on it picks the picture too.
+        Builder::Clickable(caption, Callback::Of(c, clicks[i]))->stateColors = false;
         c->optionSprite.emplace_back(tile);
         c->optionLabel.emplace_back(caption);
     }
@@ -243,6 +245,7 @@ void BuildMCQReference(GameObject& root) {
 
     // The enlarged picture over the whole screen, above the window.
     GameObject* zoom = b.Object("ZoomPanel", &root);
+    c->zoomPanel = zoom;
     zoom->AddComponent<engine::Panel>()->SetDepth(kPanelDepth + 2);
     Sprite* dim = b.AddSprite("Blocker", "panel_dim", 1280, 720, 0, zoom);
     dim->SetColor(Color{0, 0, 0, 0.9f});
