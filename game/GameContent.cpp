@@ -9,6 +9,7 @@
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/flow/ScenarioHandler.h"
 #include "game/flow/SceneHandler.h"
+#include "game/menu/MenuContent.h"
 #include "game/quiz/QuizContent.h"
 #include "game/ui/UIContent.h"
 
@@ -19,9 +20,7 @@ void RegisterGameContent(engine::Engine& engine) {
                                 [](engine::GameObject& root) { root.AddComponent<GameManager>(); });
     // The shared ward surroundings; the scenarios fill it in.
     engine.scenes().Register("SceneWardBase", [](engine::Scene& scene) { scene.CreateObject("Ward"); });
-    // Until the menu's own panels land: an empty menu with a UI root, so panels can show.
-    if (!engine.scenes().IsRegistered("Menu"))
-        engine.scenes().Register("Menu", [](engine::Scene& scene) { scene.CreateObject("UIRoot")->AddComponent<engine::UIRoot>(); });
+    RegisterMenuContent(engine);
 
     auto& ops = engine.Service<engine::OperationRegistry>();
     ops.Type<GameManager>("GameManager")

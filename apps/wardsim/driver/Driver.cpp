@@ -6,6 +6,7 @@
 #include "engine/fsm/GlobalVariables.h"
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/fsm/StateMachine.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/Camera.h"
 #include "engine/physics/TapDispatcher.h"
 #include "engine/widgets/InputField.h"
@@ -212,7 +213,12 @@ void Driver::Back() {
 }
 
 void Driver::Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_.Tick(dt_);
+    for (int i = 0; i < n; ++i) {
+        engine_.Tick(dt_);
+        // A real server answers in real time: while a request is in flight each frame also
+        // waits a little for the network, so the frame counts of a script hold on any machine.
+        if (auto* http = engine_.FindService<engine::HttpClient>(); http && http->Active()) http->Wait(5);
+    }
 }
 
 void Driver::Seconds(float s) { engine_.RunFor(s, dt_); }
