@@ -11,15 +11,17 @@
 #include "game/flow/SceneHandler.h"
 #include "game/menu/MenuContent.h"
 #include "game/quiz/QuizContent.h"
+#include "game/scenarios/ns1a/NS1A_Scene.h"
 #include "game/ui/UIContent.h"
+#include "game/ward/SceneWardBase.h"
 
 namespace ward {
 
 void RegisterGameContent(engine::Engine& engine) {
     engine.templates().Register(std::string(Constants::ResourcePath::GameManager),
                                 [](engine::GameObject& root) { root.AddComponent<GameManager>(); });
-    // The shared ward surroundings; the scenarios fill it in.
-    engine.scenes().Register("SceneWardBase", [](engine::Scene& scene) { scene.CreateObject("Ward"); });
+    RegisterWardContent(engine);
+    RegisterNS1AContent(engine);
     RegisterMenuContent(engine);
 
     auto& ops = engine.Service<engine::OperationRegistry>();

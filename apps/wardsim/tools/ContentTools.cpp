@@ -5,12 +5,15 @@
 #include <ostream>
 
 #include "apps/wardsim/AppContent.h"
+#include "apps/wardsim/tools/PointsCheck.h"
+#include "apps/wardsim/tools/SpriteCheck.h"
 #include "engine/Engine.h"
 #include "engine/fsm/GlobalVariables.h"
 #include "engine/fsm/GraphLoader.h"
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/platform/Log.h"
 #include "game/core/CommonFunction.h"
+#include "game/core/Constants.h"
 #include "game/core/Enums.h"
 #include "game/core/SceneDocuments.h"
 
@@ -145,6 +148,11 @@ struct Checker {
             for (auto& t : s.transitions) visit(t.actions);
         }
         for (auto& t : graph->anyState) visit(t.actions);
+        // A scenario's graph must offer its maximum on every path; other graphs only the same
+        // amount on every path.
+        auto sceneValue = ward::TryParseEnum<ward::Enums::Scene>(scene);
+        int maximum = sceneValue && *sceneValue != ward::Enums::Scene::Menu ? ward::Constants::Score::MaxScore(*sceneValue) : -1;
+        for (auto& p : CheckOfferedPoints(*graph, maximum)) Report(graph->file + ":" + std::to_string(p.line), p.message);
     }
 };
 
@@ -206,6 +214,18 @@ int CheckContent(const std::filesystem::path& contentDir, std::ostream& out) {
     if (ec) checker.Report((contentDir / "graphs").string(), "cannot be listed: " + ec.message());
     std::sort(graphs.begin(), graphs.end());
     for (auto& g : graphs) checker.CheckGraph(g, "graphs/" + g.stem().string());
+    // The pictures every quiz document names, whether or not a graph asks for the quiz.
+    std::vector<std::filesystem::path> quizDocs;
+    for (auto& entry : std::filesystem::directory_iterator(contentDir / "XML", ec)) {
+        std::string stem = entry.path().stem().string();
+        if (entry.path().extension() == ".xml" && stem.size() > 5 && stem.ends_with("_Quiz")) quizDocs.push_back(entry.path());
+    }
+    std::sort(quizDocs.begin(), quizDocs.end());
+    for (auto& doc : quizDocs) {
+        std::string stem = doc.stem().string();
+        for (auto& p : CheckDocumentSprites(engine.resources(), stem.substr(0, stem.size() - 5), "XML/" + doc.filename().string()))
+            checker.Report(p.where, p.message);
+    }
     return checker.problems == 0 ? 0 : 1;
 }
 

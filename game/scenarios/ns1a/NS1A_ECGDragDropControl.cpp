@@ -1,0 +1,69 @@
+#include "game/scenarios/ns1a/NS1A_ECGDragDropControl.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/fsm/OperationRegistry.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/widgets/DragDropItem.h"
+#include "game/core/ManagerCenter.h"
+#include "game/flow/ScenarioFlowManager.h"
+#include "game/ui/ControllerManager.h"
+#include "game/ui/DialogControl.h"
+
+namespace ward {
+
+void NS1A_ECGDragDropControl::Start() {
+    message = {"Blood Pressure shows: 120/70 mmHg", "Pulse shows: 90 beats per minute", "Oxygen Probe showing: 94%"};
+    isSelected.assign(message.size(), false);
+}
+
+void NS1A_ECGDragDropControl::ShowECGDragDrop() { gameObject().SetActive(true); }
+void NS1A_ECGDragDropControl::CloseECGDragDrop() { gameObject().SetActive(false); }
+
+void NS1A_ECGDragDropControl::SelectObject(int number) {
+    if (number < 0 || number >= static_cast<int>(message.size())) {
+        engine::Log::Error("{}: device {} has no reading (there are {})", DebugName(), number, message.size());
+        return;
+    }
+    isSelected[static_cast<std::size_t>(number)] = true;
+    if (DialogControl* dialog = ManagerCenter::controllerManager().dialogController())
+        dialog->SetupAndPlayDialog(Enums::DialogPortrait::Player, false, false, message[static_cast<std::size_t>(number)],
+                                   engine::Callback::Of(this, &NS1A_ECGDragDropControl::DialogCallback), engine::Callback());
+}
+
+void NS1A_ECGDragDropControl::DialogCallback() {
+    if (isSelected.empty() || !std::all_of(isSelected.begin(), isSelected.end(), [](bool b) { return b; })) return;
+    CloseECGDragDrop();
+    if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) flow->ActionDoneCallback();
+}
+
+void NS1A_ECGDragDropSurface::OnDrop(engine::GameObject* dropObject) {
+    if (!dropObject || !dropObject->GetComponent<engine::DragDropItem>()) return;
+    const std::string& name = dropObject->name();
+    int index = -1;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
+    if (ec != std::errc() || end != name.data() + name.size()) {
+        engine::Log::Error("{}: dropped item \"{}\" is not named by its index", DebugName(), name);
+        return;
+    }
+    if (!ecgDragDropControl) {
+        engine::Log::Error("{}: no monitoring exercise to tell", DebugName());
+        return;
+    }
+    ecgDragDropControl->SelectObject(index);
+}
+
+void NS1A_ECGDragDropControl::RegisterOperations(engine::OperationRegistry& registry) {
+    using E = NS1A_ECGDragDropControl;
+    registry.Type<E>("NS1A_ECGDragDropControl")
+        .Op("ShowECGDragDrop", &E::ShowECGDragDrop)
+        .Op("CloseECGDragDrop", &E::CloseECGDragDrop)
+        .Op("SelectObject", &E::SelectObject)
+        .Op("DialogCallback", &E::DialogCallback);
+    registry.Type<NS1A_ECGDragDropSurface>("NS1A_ECGDragDropSurface")
+        .Op("OnDrop", &NS1A_ECGDragDropSurface::OnDrop);
+}
+
+}  // namespace ward

@@ -1,0 +1,85 @@
+#include "game/scenarios/ns1a/NS1A_SceneHandler.h"
+
+#include "engine/fsm/OperationRegistry.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/Enums.h"
+
+namespace ward {
+
+void NS1A_SceneHandler::Start() {
+    SceneHandler::Start();
+    if (!fsm) return;
+    fsm->GetObject("doctorGO").Set(doctorGO.Get());
+    fsm->GetObject("mask").Set(maskGO.Get());
+}
+
+void NS1A_SceneHandler::Look(const engine::Handle<engine::GameObject>& waypoint, const char* which) {
+    if (!waypoint) {
+        engine::Log::Error("{}: no {} waypoint in this scene", DebugName(), which);
+        return;
+    }
+    LookAt(waypoint.Get());
+}
+
+void NS1A_SceneHandler::LookAt_Nurse() { Look(nurseWaypoint, "nurse"); }
+void NS1A_SceneHandler::LookAt_Doctor() { Look(doctorWaypoint, "doctor"); }
+void NS1A_SceneHandler::LookAt_PatientFace() {
+    if (patientIsSit) Look(patientFaceSitWaypoint, "patient face (sitting)");
+    else Look(patientFaceLaydownWaypoint, "patient face (lying)");
+}
+void NS1A_SceneHandler::LookAt_PatientBody() { Look(patientBodyWaypoint, "patient body"); }
+void NS1A_SceneHandler::LookAt_ECG() { Look(ecgWaypoint, "monitoring"); }
+void NS1A_SceneHandler::LookAt_Bed() { Look(bedWaypoint, "bed"); }
+
+// Only the camera target changes; the posture comes with the bed and the animation.
+void NS1A_SceneHandler::SitPatient() { patientIsSit = true; }
+
+void NS1A_SceneHandler::SetPatientAnimation(int index) {
+    engine::Animation* anim = patientGO ? patientGO->GetComponent<engine::Animation>() : nullptr;
+    if (!anim) {
+        engine::Log::Error("{}: SetPatientAnimation({}): the patient has no animation player", DebugName(), index);
+        return;
+    }
+    switch (index) {
+        case 0: anim->CrossFade("asthma_laydown"); break;
+        case 1: anim->CrossFade("asthma"); break;
+        case 2: anim->CrossFade("normal", 0.1f, engine::Animation::PlayMode::StopAll); break;
+        default: break;
+    }
+}
+
+void NS1A_SceneHandler::SetTalkAnimation(int dialogState) {
+    engine::Animation* doctor = doctorAnimation.Get();
+    engine::Animation* nurse = nurseAnimation.Get();
+    auto doctorStopsTalking = [&] {
+        if (doctor && doctor->IsPlaying("Talk")) doctor->CrossFade("Idle");
+    };
+    if (dialogState == static_cast<int>(Enums::DialogPortrait::Doctor)) {
+        if (doctor) doctor->CrossFade("Talk");
+        if (nurse) nurse->CrossFade("Idle");
+    } else if (dialogState == static_cast<int>(Enums::DialogPortrait::Nurse)) {
+        if (nurse) nurse->CrossFade("Talk");
+        doctorStopsTalking();
+    } else {
+        if (nurse) nurse->CrossFade("Idle");
+        doctorStopsTalking();
+    }
+}
+
+void NS1A_SceneHandler::RegisterOperations(engine::OperationRegistry& registry) {
+    using H = NS1A_SceneHandler;
+    registry.Type<H>("NS1A_SceneHandler")
+        .Base<SceneHandler>()
+        .Op("LookAt_Nurse", &H::LookAt_Nurse)
+        .Op("LookAt_Doctor", &H::LookAt_Doctor)
+        .Op("LookAt_PatientFace", &H::LookAt_PatientFace)
+        .Op("LookAt_PatientBody", &H::LookAt_PatientBody)
+        .Op("LookAt_ECG", &H::LookAt_ECG)
+        .Op("LookAt_Bed", &H::LookAt_Bed)
+        .Op("SitPatient", &H::SitPatient)
+        .Op("SetPatientAnimation", &H::SetPatientAnimation)
+        .Op("SetTalkAnimation", &H::SetTalkAnimation);
+}
+
+}  // namespace ward

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "NS1AFixture.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/widgets/Sprite.h"
+#include "game/scenarios/ns1a/NS1A_BedAdjustmentControl.h"
+#include "game/scenarios/ns1a/NS1A_ECGDragDropControl.h"
+#include "game/scenarios/ns1a/NS1A_LungQuizControl.h"
+
+using namespace ward;
+
+namespace {
+
+constexpr const char* kLung = "UIRoot/LungExercise";
+constexpr const char* kRight = "Excellent answer!";
+constexpr const char* kWrong = "Sorry, it is incorrect.";
+
+class LungTest : public wardtest::NS1ATest {
+protected:
+    NS1A_LungQuizControl* lung = nullptr;
+    void SetUp() override {
+        NS1ATest::SetUp();
+        lung = Component<NS1A_LungQuizControl>(kLung);
+        ASSERT_NE(lung, nullptr);
+        lung->ShowLungQuiz();
+        Frames(1);
+    }
+    void TapSpot(int n) { Tap(std::string(kLung) + "/ChestPicture/Spot" + std::to_string(n)); }
+    std::string Sprite(int n) {
+        return Component<engine::Sprite>(std::string(kLung) + "/ChestPicture/Spot" + std::to_string(n))->spriteName();
+    }
+};
+
+// Taps through the real buttons: the verdict, the spots lit, and the event the story gets
+// when the reply line is closed.
+TEST_F(LungTest, BothOrdersPassAndAnyOtherSpotFailsAtOnce) {
+    struct Case {
+        std::vector<int> taps;
+        const char* reply;      // nullptr: no verdict yet
+        std::vector<int> lit;   // spots showing "hotspot_selected"
+    };
+    const Case cases[] = {
+        {{1, 2, 4, 3, 5, 6}, kRight, {1, 2, 3, 4, 5, 6}},
+        {{2, 1, 3, 4, 6, 5}, kRight, {1, 2, 3, 4, 5, 6}},
+        {{1, 2, 3}, kWrong, {1, 2}},
+        {{3}, kWrong, {}},
+        {{1, 1, 1}, nullptr, {1}},  // a lit spot ignores further taps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.taps));
+        lung->ShowLungQuiz();  // shown again: reset
+        Frames(1);
+        echo->SendEvent("BackAction");
+        for (int n : c.taps) TapSpot(n);
+        for (int n = 1; n <= 6; ++n)
+            EXPECT_EQ(Sprite(n), std::count(c.lit.begin(), c.lit.end(), n) ? "hotspot_selected" : "hotspot") << "spot " << n;
+        if (!c.reply) {
+            EXPECT_EQ(lung->nextAnswer, 1);
+            EXPECT_FALSE(Shown(kNextButton));
+            continue;
+        }
+        Dismiss(c.reply);
+        Frames(1);
+        EXPECT_FALSE(lung->gameObject().activeSelf());
+        EXPECT_EQ(Last(), c.reply == kRight ? "CorrectAnswer" : "WrongAnswer");
+    }
+}
+
+// Once a tap was wrong the attempt is over: finishing an order must not replace the wrong
+// reply with the right one, nor light more spots.
+TEST_F(LungTest, TapsAfterAWrongTapAreIgnored) {
+    for (int n : {1, 2, 3}) TapSpot(n);  // 3 is wrong: 4 was due
+    ASSERT_TRUE(lung->isWrong);
+    for (int n : {4, 3, 5, 6}) lung->SelectSpot(n);
+    EXPECT_EQ(lung->nextAnswer, 2);
+    EXPECT_EQ(Sprite(4), "hotspot");
+    Dismiss(kWrong);
+    Frames(1);
+    EXPECT_EQ(Last(), "WrongAnswer");
+    EXPECT_EQ(Events("CorrectAnswer"), 0);
+
+    lung->ShowLungQuiz();  // another attempt starts clean
+    Frames(1);
+    EXPECT_FALSE(lung->isWrong);
+    for (int n : {2, 1, 3, 4, 6, 5}) TapSpot(n);
+    Dismiss(kRight);
+    Frames(1);
+    EXPECT_EQ(Last(), "CorrectAnswer");
+}
+
+TEST_F(LungTest, TheZoomEnlargesTheReferencePictureOneToThreeTimes) {
+    Tap(std::string(kLung) + "/MagnifyButton");
+    EXPECT_TRUE(Shown(std::string(kLung) + "/ZoomPanel"));
+    auto* pivot = Object(std::string(kLung) + "/ZoomPanel/Pivot");
+    lung->scrollBar->SetValue(1);
+    EXPECT_EQ(pivot->transform().localScale(), (engine::Vec3{3, 3, 1}));
+    lung->scrollBar->SetValue(0.25f);
+    EXPECT_EQ(pivot->transform().localScale(), (engine::Vec3{1.5f, 1.5f, 1}));
+    Tap(std::string(kLung) + "/ZoomPanel/CloseZoomButton");
+    EXPECT_FALSE(Shown(std::string(kLung) + "/ZoomPanel"));
+}
+
+class BedTest : public wardtest::NS1ATest {
+protected:
+    NS1A_BedAdjustmentControl* bed = nullptr;
+    void SetUp() override {
+        NS1ATest::SetUp();
+        bed = Component<NS1A_BedAdjustmentControl>("UIRoot/BedExercise");
+        ASSERT_NE(bed, nullptr);
+    }
+    bool Raised() { return bed->bed2->activeSelf() && !bed->bed1->activeSelf(); }
+    float Glow(engine::GameObject* b) { return b->GetComponent<engine::MeshRenderer>()->material().emissionColor().g; }
+};
+
+TEST_F(BedTest, DoneIsWrongWhileTheBedIsFlatAndRightOnceRaised) {
+    bed->gameObject().SetActive(true);
+    Frames(1);
+    Tap("Done", true);
+    EXPECT_EQ(Last(), "WrongAnswer");
+    Tap("Raise or lower the bed", true);
+    EXPECT_TRUE(Raised());
+    EXPECT_TRUE(Anim("NS1A_BedSpace/Patient")->IsPlaying("asthma"));
+    Frames(60);  // the patient moves to the upright place
+    EXPECT_NEAR(Object("NS1A_BedSpace/Patient")->transform().localPosition().z, bed->patientTween->to.z, 1e-4f);
+    Tap("Done", true);
+    EXPECT_EQ(Last(), "CorrectAnswer");
+    Tap("Raise or lower the bed", true);
+    EXPECT_FALSE(Raised());
+    EXPECT_TRUE(bed->isBed1);
+}
+
+// The scene starts with the flat bed and nothing recorded: the bed shown decides.
+TEST_F(BedTest, SetBedUpFollowsTheBedShownBeforeAnythingWasRecorded) {
+    ASSERT_FALSE(bed->isBed1);
+    bed->SetBedUp(false);
+    EXPECT_FALSE(Raised());
+    bed->SetBedUp(true);
+    EXPECT_TRUE(Raised());
+    bed->SetBedUp(true);
+    EXPECT_TRUE(Raised());
+    bed->SetBedUp(false);
+    EXPECT_FALSE(Raised());
+}
+
+TEST_F(BedTest, BedsPulseGreenWhileShownAndGoDarkWhenHidden) {
+    bed->gameObject().SetActive(true);
+    Frames(45);  // 0.75 s at two thirds a second: the top of the pulse
+    EXPECT_NEAR(Glow(bed->bed1.Get()), 0.5f, 0.02f);
+    Frames(45);
+    EXPECT_NEAR(Glow(bed->bed1.Get()), 0.0f, 0.02f);
+    Frames(20);
+    bed->gameObject().SetActive(false);
+    EXPECT_EQ(Glow(bed->bed1.Get()), 0.0f);
+    EXPECT_EQ(Glow(bed->bed2.Get()), 0.0f);
+}
+
+class MonitoringTest : public wardtest::NS1ATest {
+protected:
+    NS1A_ECGDragDropControl* ecg = nullptr;
+    void SetUp() override {
+        NS1ATest::SetUp();
+        ecg = Component<NS1A_ECGDragDropControl>("UIRoot/ECGExercise");
+        ASSERT_NE(ecg, nullptr);
+        ecg->ShowECGDragDrop();
+        Frames(1);
+    }
+    void Drop(int item) {
+        auto r = driver.Drag("UIRoot/ECGExercise/Devices/" + std::to_string(item), false, "UIRoot/ECGExercise/PatientDropArea", false);
+        ASSERT_TRUE(r.ok) << r.error;
+    }
+};
+
+TEST_F(MonitoringTest, EachDeviceShowsItsReadingAndTheThirdEndsTheExercise) {
+    const char* readings[] = {"Blood Pressure shows: 120/70 mmHg", "Pulse shows: 90 beats per minute", "Oxygen Probe showing: 94%"};
+    Drop(0);
+    Dismiss(readings[0]);
+    Drop(0);  // the same device again: its reading again, no end
+    Dismiss(readings[0]);
+    EXPECT_EQ(Events("ActionDone"), 0);
+    Drop(2);
+    Dismiss(readings[2]);
+    Drop(1);
+    EXPECT_EQ(Events("ActionDone"), 0);  // not before the last reading is closed
+    Dismiss(readings[1]);
+    Frames(1);
+    EXPECT_EQ(Events("ActionDone"), 1);
+    EXPECT_FALSE(ecg->gameObject().activeSelf());
+}
+
+TEST_F(MonitoringTest, AnIndexWithoutAReadingIsAContentErrorAndShowsNothing) {
+    ecg->SelectObject(3);
+    EXPECT_TRUE(log.Contains("device 3 has no reading"));
+    EXPECT_FALSE(Shown(kNextButton));
+}
+
+}  // namespace
