@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     bool fullscreen = false;
     run->add_option("--screenshot", screenshot, "window: write the last frame as a PNG and print the state");
     run->add_flag("--fullscreen", fullscreen, "window: start full screen (F11 toggles)");
+    std::string windowSize = "1280x720";
+    run->add_option("--size", windowSize, "window: size in points, WIDTHxHEIGHT (portrait: 720x1280)");
 
     auto* settings = app.add_subcommand("settings", "print the settings in force");
 
@@ -100,6 +103,10 @@ int main(int argc, char** argv) {
             w.screenshot = screenshot;
             w.dumpUi = headless.dumpUi;
             w.fullscreen = fullscreen;
+            if (std::sscanf(windowSize.c_str(), "%dx%d", &w.width, &w.height) != 2 || w.width < 64 || w.height < 64) {
+                std::cerr << "--size must be WIDTHxHEIGHT, e.g. 1280x720\n";
+                return 2;
+            }
             w.playScript = [](engine::Engine& e, const std::string& script, float dt, std::ostream& err) {
                 return wardsim::Script::PlayFile(e, script, dt, err);
             };

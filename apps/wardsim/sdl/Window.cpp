@@ -338,7 +338,10 @@ int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err
         }
         if (options.dumpUi || capture) {
             nlohmann::json state = HeadlessRunner::State(engine);
-            state["screen"] = {{"width", engine.application().screenWidth()}, {"height", engine.application().screenHeight()}};
+            // With the UI scale a reader can turn the widget rectangles into screenshot pixels.
+            engine::UIRoot* root = engine.Service<engine::UISystem>().mainRoot();
+            state["screen"] = {{"width", engine.application().screenWidth()}, {"height", engine.application().screenHeight()},
+                               {"uiScale", root ? root->pixelSizeAdjustment() : 1.0f}};
             out << state.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         }
     }

@@ -1,0 +1,243 @@
+// The window as a student meets it: the real app on a virtual display, its screenshots read
+// back and held against the widget layout it reports. Not pixel-exact: edges and ink only.
+#include <gtest/gtest.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TempDir.h"
+
+namespace {
+
+// One Xvfb for the whole run, on a display number it picks itself.
+class VirtualDisplay {
+public:
+    static const std::string& Get() {
+        static VirtualDisplay d;
+        return d.name_;
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    VirtualDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten", "tcp", nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+        else if (pid_ > 0) {
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+struct Result {
+    int status = -1;
+    nlohmann::json state;
+    std::string stdoutText;
+};
+
+// Plays the window for some frames at a fixed frame time and reads the state it prints.
+Result Window(const wardtest::TempDir& dir, const std::string& args) {
+    // Mesa and D-Bus keep a few allocations until exit; leaks of our own code are the
+    // headless tests' business.
+    std::string cmd = "DISPLAY=" + VirtualDisplay::Get() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+                      " WARDSIM_DATA_DIR='" + dir.path().string() + "' WARDSIM_CONTENT_DIR='" WARDSIM_CONTENT_DIR "'"
+                      " WARDSIM_COURSEWARE_URL=https://127.0.0.1:9/ " WARDSIM_BINARY " " + args + " 2>>'" +
+                      (dir / "stderr.txt").string() + "'";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf;
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.stdoutText.append(buf.data(), n);
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.state = nlohmann::json::parse(r.stdoutText, nullptr, false);
+    return r;
+}
+
+struct Image {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
+    int w() const { return surface->w; }
+    int h() const { return surface->h; }
+    std::array<int, 3> At(int x, int y) const {
+        x = std::clamp(x, 0, w() - 1);
+        y = std::clamp(y, 0, h() - 1);
+        auto* p = static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+Image Load(const std::filesystem::path& file) {
+    Image img;
+    if (SDL_Surface* s = IMG_Load(file.string().c_str())) {
+        img.surface.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+        SDL_FreeSurface(s);
+    }
+    return img;
+}
+
+int Diff(std::array<int, 3> a, std::array<int, 3> b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+std::size_t DistinctColours(const Image& img) {
+    std::set<int> seen;
+    for (int y = 0; y < img.h(); y += 3)
+        for (int x = 0; x < img.w(); x += 3) {
+            auto c = img.At(x, y);
+            seen.insert(c[0] << 16 | c[1] << 8 | c[2]);
+        }
+    return seen.size();
+}
+
+struct PixelRect {
+    int x0, y0, x1, y1;
+};
+
+// A widget's rectangle from the dump (UI units, origin at the centre, y up) in pixels.
+PixelRect ToPixels(const nlohmann::json& state, const nlohmann::json& rect) {
+    double s = state["screen"]["uiScale"], W = state["screen"]["width"], H = state["screen"]["height"];
+    double x = rect["x"], y = rect["y"], w = rect["w"], h = rect["h"];
+    return {int(std::lround(x / s + W / 2)), int(std::lround(H / 2 - (y + h) / s)), int(std::lround((x + w) / s + W / 2)),
+            int(std::lround(H / 2 - y / s))};
+}
+
+const nlohmann::json* Widget(const nlohmann::json& state, const std::string& path) {
+    for (const auto& w : state["ui"])
+        if (w["path"] == path) return &w;
+    return nullptr;
+}
+
+// Each side of the rectangle, along its middle half: the colour a few pixels inside differs
+// from the colour a few pixels outside. That is where the layout said the widget's edge is.
+void ExpectEdges(const Image& img, PixelRect r, const std::string& what) {
+    constexpr int kIn = 5, kOut = 3;
+    struct Side {
+        const char* name;
+        int ax, ay, bx, by, nx, ny;  // along from a to b, normal pointing out
+    } sides[] = {{"left", r.x0, r.y0, r.x0, r.y1, -1, 0},
+                 {"right", r.x1, r.y0, r.x1, r.y1, 1, 0},
+                 {"top", r.x0, r.y0, r.x1, r.y0, 0, -1},
+                 {"bottom", r.x0, r.y1, r.x1, r.y1, 0, 1}};
+    for (const Side& s : sides) {
+        long total = 0;
+        int n = 0;
+        for (double t = 0.25; t <= 0.75; t += 0.05, ++n) {
+            int x = int(s.ax + (s.bx - s.ax) * t), y = int(s.ay + (s.by - s.ay) * t);
+            total += Diff(img.At(x - s.nx * kIn, y - s.ny * kIn), img.At(x + s.nx * kOut, y + s.ny * kOut));
+        }
+        EXPECT_GT(total / n, 40) << what << ": no edge on the " << s.name << " side where the layout puts it";
+    }
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (VirtualDisplay::Get().empty()) GTEST_SKIP() << "no virtual display (Xvfb) could be started";
+    }
+    wardtest::TempDir dir;
+};
+
+TEST_F(WindowTest, MenuAndMessagePopupLandWhereTheLayoutSaysInBothOrientations) {
+    for (const char* size : {"1280x720", "720x1280"}) {
+        SCOPED_TRACE(size);
+        std::string menuPng = (dir / (std::string("menu-") + size + ".png")).string();
+        std::string popupPng = (dir / (std::string("popup-") + size + ".png")).string();
+        // No courseware server answers, so after a few seconds the menu reports it in a pop-up.
+        Result menu = Window(dir, std::string("--size ") + size + " --dt 0.0166667 --frames 2 --dump-ui --screenshot " + menuPng);
+        Result popup = Window(dir, std::string("--size ") + size + " --dt 0.0166667 --frames 300 --dump-ui --screenshot " + popupPng);
+        ASSERT_EQ(menu.status, 0) << menu.stdoutText << dir.Read("stderr.txt");
+        ASSERT_EQ(popup.status, 0) << popup.stdoutText << dir.Read("stderr.txt");
+        ASSERT_FALSE(popup.state.is_discarded()) << popup.stdoutText;
+
+        Image a = Load(menuPng), b = Load(popupPng);
+        ASSERT_TRUE(a.surface && b.surface) << "screenshots not written";
+        EXPECT_EQ(b.w(), popup.state["screen"]["width"]);
+        EXPECT_EQ(b.h(), popup.state["screen"]["height"]);
+        EXPECT_GT(DistinctColours(a), 16u) << "the menu screenshot is blank";
+        EXPECT_GT(DistinctColours(b), 16u) << "the pop-up screenshot is blank";
+        long changed = 0;
+        for (int y = 0; y < b.h(); y += 4)
+            for (int x = 0; x < b.w(); x += 4) changed += Diff(a.At(x, y), b.At(x, y)) > 30;
+        EXPECT_GT(changed, (b.w() / 4) * (b.h() / 4) / 5) << "the two screens look the same";
+
+        const nlohmann::json* window = Widget(popup.state, "UIRoot/Panel_PopMsg/Window");
+        const nlohmann::json* button = Widget(popup.state, "UIRoot/Panel_PopMsg/Window/OKButton");
+        const nlohmann::json* text = Widget(popup.state, "UIRoot/Panel_PopMsg/Window/MsgLabel");
+        ASSERT_TRUE(window && button && text) << popup.state["ui"].dump();
+        ExpectEdges(b, ToPixels(popup.state, (*window)["rect"]), "pop-up window");
+        ExpectEdges(b, ToPixels(popup.state, (*button)["rect"]), "pop-up button");
+
+        // The message is drawn inside its label: ink against the window's fill, and the window
+        // below the label (above the button) is plain.
+        PixelRect t = ToPixels(popup.state, (*text)["rect"]), bt = ToPixels(popup.state, (*button)["rect"]);
+        auto fill = b.At((t.x0 + t.x1) / 2, (t.y1 + bt.y0) / 2);
+        int ink = 0, stray = 0;
+        for (int y = t.y0; y < t.y1; ++y)
+            for (int x = t.x0; x < t.x1; ++x) ink += Diff(b.At(x, y), fill) > 150;
+        for (int y = t.y1 + 2; y < bt.y0 - 2; ++y)
+            for (int x = t.x0; x < t.x1; ++x) stray += Diff(b.At(x, y), fill) > 150;
+        EXPECT_GT(ink, 300) << "no text inside the message label";
+        EXPECT_LT(stray, 20) << "text outside the message label";
+    }
+}
+
+TEST_F(WindowTest, AsthmaSceneDrawsTheWardIn3D) {
+    std::string png = (dir / "ns1a.png").string();
+    Result ward = Window(dir, "--scene NS1A --dt 0.0166667 --frames 20 --dump-ui --screenshot " + png);
+    ASSERT_EQ(ward.status, 0) << ward.stdoutText << dir.Read("stderr.txt");
+    EXPECT_EQ(ward.state["scene"], "NS1A");
+    Image img = Load(png);
+    ASSERT_TRUE(img.surface);
+    // Lit walls, floor, beds and curtains: many shades, and the frame is not the clear colour.
+    EXPECT_GT(DistinctColours(img), 64u);
+    int notClear = 0;
+    for (int y = 0; y < img.h(); y += 8)
+        for (int x = 0; x < img.w(); x += 8) notClear += Diff(img.At(x, y), {204, 217, 224}) > 20;
+    EXPECT_GT(notClear, (img.w() / 8) * (img.h() / 8) / 2);
+}
+
+TEST_F(WindowTest, BadArgumentsAreRefusedBeforeAWindowOpens) {
+    Result r = Window(dir, "--size 12 --frames 1");
+    EXPECT_EQ(r.status, 2);
+    r = Window(dir, "--scene NoSuchScene --frames 1 --screenshot " + (dir / "x.png").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+}
+
+}  // namespace
