@@ -29,7 +29,8 @@ namespace {
 const char* kIdleGraph = R"(<scxml version="1" initial="Idle"><state id="Idle"/></scxml>)";
 
 void BuildScene(engine::Scene& scene) {
-    scene.CreateObject("UIRoot")->AddComponent<engine::UIRoot>();
+    // Fits width and height, so the whole design stays on a portrait phone too.
+    scene.CreateObject("UIRoot")->AddComponent<engine::UIRoot>()->fitWidth = true;
     engine::GameObject* preview = scene.CreateObject("QuizPreview");
     auto* fsm = preview->AddComponent<engine::StateMachine>();
     engine::GraphLoader loader(&preview->engine().Service<engine::GlobalVariables>());

@@ -87,6 +87,18 @@ TEST_F(SingleAnswerTest, TextQuestionHighlightsOneRowAndJudgesEachSubmit) {
     EXPECT_EQ(verdicts->right + verdicts->wrong, 2);
     Frames(1);
     EXPECT_EQ(driver.FindPath(kRows + "Option1"), nullptr);  // the old rows are gone
+
+    // Refused setups change nothing, the rows of the last one included.
+    ASSERT_TRUE(SetUpMCQ(0, {"a", "b", "c"}));
+    for (auto [answer, options] : {std::pair{0, std::vector<std::string>{"only"}}, std::pair{3, std::vector<std::string>{"a", "b", "c"}},
+                                   std::pair{-1, std::vector<std::string>{"a", "b"}}}) {
+        EXPECT_FALSE(mcq->SetupMCQ("Other", answer, options, {}, {})) << answer;
+        EXPECT_EQ(mcq->optionButton.size(), 3u);
+        EXPECT_EQ(mcq->correctAnswer, 0);
+        EXPECT_EQ(mcq->questionLabel->text(), "Which one?");
+    }
+    EXPECT_TRUE(log.Contains("Question setup error. Not correct answer for the question.", engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("A question needs at least two options, not 1.", engine::LogLevel::Error));
 }
 
 // A scrolled list starts at its top again when the panel opens for the next question.

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "QuizFixture.h"
+#include "apps/wardsim/driver/Script.h"
+#include "apps/wardsim/driver/UiDump.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/UIRoot.h"
+
+using namespace ward;
+
+namespace {
+
+// One good quiz of each kind and the malformed setups an author can write.
+const char* kQuizzes = R"(<Quizzes>
+  <Quiz><ID>1</ID><Hint/><Type>MCQ</Type><Question>Q</Question>
+    <OptionList><Option>a</Option><Option>b</Option></OptionList><Answer>1</Answer></Quiz>
+  <Quiz><ID>2</ID><Hint/><Type>MCQLong</Type><Question>Q</Question>
+    <OptionList><Option>a</Option><Option>b</Option></OptionList><Answer>2</Answer></Quiz>
+  <Quiz><ID>3</ID><Hint/><Type>MCQImage</Type><Question>Q</Question>
+    <OptionList><Option><Name>A</Name><Image>a</Image></Option><Option><Name>B</Name><Image>b</Image></Option></OptionList>
+    <Answer>2</Answer></Quiz>
+  <Quiz><ID>4</ID><Hint/><Type>MCQReference</Type><Question>Q</Question><Image>wide</Image>
+    <OptionList><Option>a</Option><Option>b</Option></OptionList><Answer>1</Answer></Quiz>
+  <Quiz><ID>5</ID><Hint/><Type>MultiSelection</Type><Question>Q</Question>
+    <OptionList><Option>a</Option><Option>b</Option><Option>c</Option></OptionList>
+    <AnswerList><Answer>1</Answer><Answer>3</Answer></AnswerList></Quiz>
+  <Quiz><ID>6</ID><Hint/><Type>DragAndDropImage</Type><Question>Q</Question>
+    <OptionList><Option><Name>A</Name><Image>a</Image></Option><Option><Name>B</Name><Image>b</Image></Option></OptionList>
+    <AnswerList><Answer>1</Answer><Answer>2</Answer></AnswerList></Quiz>
+
+  <Quiz><ID>10</ID><Hint/><Type>MCQ</Type><Question>Q</Question>
+    <OptionList><Option>only</Option></OptionList><Answer>1</Answer></Quiz>
+  <Quiz><ID>11</ID><Hint/><Type>MCQ</Type><Question>Q</Question>
+    <OptionList><Option>a</Option><Option>b</Option></OptionList><Answer>3</Answer></Quiz>
+  <Quiz><ID>12</ID><Hint/><Type>MCQ</Type><Question>Q</Question>
+    <OptionList><Option>a</Option><Option>b</Option></OptionList><Answer>0</Answer></Quiz>
+  <Quiz><ID>13</ID><Hint/><Type>MCQLong</Type><Question>Q</Question>
+    <OptionList><Option>a</Option><Option>b</Option><Option>c</Option><Option>d</Option><Option>e</Option></OptionList>
+    <Answer>5</Answer></Quiz>
+  <Quiz><ID>14</ID><Hint/><Type>MCQImage</Type><Question>Q</Question>
+    <OptionList><Option><Name>A</Name><Image>a</Image></Option><Option><Name>B</Name><Image>b</Image></Option>
+      <Option><Name>C</Name><Image>c</Image></Option><Option><Name>D</Name><Image>d</Image></Option>
+      <Option><Name>E</Name><Image>e</Image></Option></OptionList><Answer>5</Answer></Quiz>
+  <Quiz><ID>15</ID><Hint/><Type>MCQImage</Type><Question>Q</Question>
+    <OptionList><Option><Name>A</Name><Image>a</Image></Option><Option><Name>B</Name><Image>nope</Image></Option></OptionList>
+    <Answer>1</Answer></Quiz>
+  <Quiz><ID>16</ID><Hint/><Type>MCQReference</Type><Question>Q</Question><Image>nope</Image>
+    <OptionList><Option>a</Option><Option>b</Option></OptionList><Answer>1</Answer></Quiz>
+  <Quiz><ID>17</ID><Hint/><Type>MultiSelection</Type><Question>Q</Question>
+    <OptionList><Option>a</Option><Option>b</Option></OptionList>
+    <AnswerList><Answer>2</Answer><Answer>1</Answer></AnswerList></Quiz>
+  <Quiz><ID>18</ID><Hint/><Type>MultiSelection</Type><Question>Q</Question>
+    <OptionList><Option>a</Option><Option>b</Option></OptionList>
+    <AnswerList><Answer>1</Answer><Answer>3</Answer></AnswerList></Quiz>
+  <Quiz><ID>19</ID><Hint/><Type>DragAndDropImage</Type><Question>Q</Question>
+    <OptionList><Option><Name>A</Name><Image>a</Image></Option><Option><Name>B</Name><Image>nope</Image></Option></OptionList>
+    <AnswerList><Answer>1</Answer><Answer>2</Answer></AnswerList></Quiz>
+  <Quiz><ID>20</ID><Hint/><Type>DragAndDropImage</Type><Question>Q</Question>
+    <OptionList><Option><Name>A</Name><Image>a</Image></Option><Option><Name>B</Name><Image>b</Image></Option></OptionList>
+    <AnswerList><Answer>2</Answer><Answer>2</Answer></AnswerList></Quiz>
+</Quizzes>)";
+
+const char* kPanels[] = {"UIRoot/Panel_MCQ", "UIRoot/Panel_MCQLong", "UIRoot/Panel_MCQImage",
+                         "UIRoot/Panel_MCQReference", "UIRoot/Panel_MSQ", "UIRoot/Panel_DragDropImage"};
+
+class QuizDocumentTest : public wardtest::QuizTest {
+protected:
+    void SetUp() override {
+        QuizTest::SetUp();
+        SetDocument(Enums::Properties::QuizInfo, kQuizzes);
+    }
+    int PanelsShown() {
+        int n = 0;
+        for (const char* p : kPanels) n += Shown(p);
+        return n;
+    }
+};
+
+// The UI manager opens each kind on its own panel, closing the one before.
+TEST_F(QuizDocumentTest, EachKindOpensOnItsPanel) {
+    for (int id = 1; id <= 6; ++id) {
+        flow->ShowQuiz_FullFlow(id);
+        Frames(1);
+        EXPECT_TRUE(Shown(kPanels[id - 1])) << id;
+        EXPECT_EQ(PanelsShown(), 1) << id;
+        EXPECT_NE(ui().activeQuizType, -1);
+    }
+    flow->CloseQuiz();
+    Frames(1);
+    EXPECT_EQ(PanelsShown(), 0);
+    EXPECT_EQ(driver.FindPath("UIRoot/Panel_MSQ"), nullptr);  // destroyed when it closed
+}
+
+// A malformed setup is a log line: nothing is shown, no panel is left half set up, and the
+// next quiz opens as usual.
+TEST_F(QuizDocumentTest, MalformedSetupsAreLoggedAndNotShown) {
+    struct Case {
+        int id;
+        const char* logged;
+        bool byPanel = true;  // refused by the panel, not already by the document reader
+    };
+    const Case cases[] = {
+        {10, "\"Option\" should occur at least twice", false},
+        {11, "Not correct answer for the question."},
+        {12, "Not correct answer for the question."},
+        {13, "Not correct answer for the question."},  // the fifth option has no row
+        {14, "Not correct answer for the question."},  // four tiles at most
+        {15, "has no sprite \"nope\""},
+        {16, "has no sprite \"nope\""},
+        {17, "ascending order without repeats"},
+        {18, "Answer 3 is not the number of an option (1 to 2)."},
+        {19, "has no sprite \"nope\""},
+        {20, "2 pictures to drop, but 1 are right"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        flow->ShowQuiz_FullFlow(1);
+        log.Clear();
+        flow->ShowQuiz_FullFlow(c.id);
+        Frames(1);
+        EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << testing::PrintToString(log.Lines());
+        if (c.byPanel) EXPECT_TRUE(log.Contains("quiz " + std::to_string(c.id) + ": the ", engine::LogLevel::Error));
+        EXPECT_EQ(PanelsShown(), 0);
+        EXPECT_EQ(ui().activeQuizType, -1);
+        EXPECT_EQ(driver.FindPath("UIRoot/Panel_MSQ"), nullptr);
+    }
+    flow->ShowQuiz_FullFlow(5);
+    Frames(1);
+    EXPECT_TRUE(Shown("UIRoot/Panel_MSQ"));
+    Tap("UIRoot/Panel_MSQ/Window/OptionArea/View/Grid/1");
+    Tap("UIRoot/Panel_MSQ/Window/OptionArea/View/Grid/3");
+    Tap("UIRoot/Panel_MSQ/Window/SubmitButton");
+    Next();
+    EXPECT_EQ(ActionDones(), 1);
+}
+
+// The sample quiz document opens in the preview scene; each panel lies on the screen and its
+// texts fit at a readable size, in landscape and on portrait phones.
+class QuizPreviewTest : public wardtest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine.scenes().LoadScene("QuizPreview");
+        Frames(2);
+    }
+    void SetGlobal(const char* name, int value) {
+        engine.Service<engine::GlobalVariables>().Find(name)->Set(engine::Value(value));
+    }
+    static std::string Playthrough(const std::string& name) {
+        const char* content = std::getenv("WARDSIM_CONTENT_DIR");
+        return std::string(content ? content : "content") + "/../tests/playthroughs/" + name;
+    }
+};
+
+TEST_F(QuizPreviewTest, EveryPanelFitsAndReadsInBothAspects) {
+    const char* buttons[] = {"Quiz 1: MCQ", "Quiz 2: MCQLong", "Quiz 3: MCQImage", "Quiz 4: MCQReference",
+                             "Quiz 5: MultiSelection", "Quiz 6: DragAndDropImage"};
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{1080, 2340}}) {
+        engine.application().SetScreenSize(w, h);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + buttons[i]);
+            Tap(buttons[i], true);
+            ASSERT_TRUE(Shown(kPanels[i]));
+            auto* root = engine.scenes().FindWithTag("UIRoot")->GetComponent<engine::UIRoot>();
+            engine::Rect screen = root->screenRect();
+            int labels = 0;
+            for (const auto& e : wardsim::UiDump::Visible(engine)) {
+                std::string path = e["path"];
+                if (path.rfind(kPanels[i], 0) != 0) continue;
+                float x = e["rect"]["x"], y = e["rect"]["y"], rw = e["rect"]["w"], rh = e["rect"]["h"];
+                EXPECT_GE(x, screen.xMin - 0.5f) << path;
+                EXPECT_GE(y, screen.yMin - 0.5f) << path;
+                EXPECT_LE(x + rw, screen.xMax + 0.5f) << path;
+                EXPECT_LE(y + rh, screen.yMax + 0.5f) << path;
+                auto* label = driver.FindPath(path) ? driver.FindPath(path)->GetComponent<engine::Label>() : nullptr;
+                if (!label || label->text().empty()) continue;
+                ++labels;
+                EXPECT_GE(label->finalFontSize(), 20) << path;
+                EXPECT_LE(label->printedSize().y, label->height() + 0.5f) << path;
+                EXPECT_LE(label->printedSize().x, label->width() + 0.5f) << path;
+            }
+            EXPECT_GE(labels, 3);
+            ManagerCenter::uiManager().CloseQuiz();
+            Frames(1);
+        }
+    }
+}
+
+TEST_F(QuizPreviewTest, ThePlaythroughsOfTheSampleQuizzesPlayToTheirEnd) {
+    for (const char* name : {"quiz_mcq.txt", "quiz_mcqlong.txt", "quiz_mcqimage.txt", "quiz_mcqreference.txt",
+                             "quiz_multiselect.txt", "quiz_dragdrop.txt"}) {
+        SCOPED_TRACE(name);
+        SetGlobal("currentScore", 0);
+        SetGlobal("totalScore", 0);
+        std::ostringstream err;
+        EXPECT_EQ(wardsim::Script::PlayFile(engine, Playthrough(name), driver.dt(), err), 0) << err.str();
+    }
+}
+
+}  // namespace
