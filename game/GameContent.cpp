@@ -12,6 +12,7 @@
 #include "game/menu/MenuContent.h"
 #include "game/quiz/QuizContent.h"
 #include "game/scenarios/ns1a/NS1A_Scene.h"
+#include "game/records/RecordsContent.h"
 #include "game/ui/UIContent.h"
 #include "game/ward/SceneWardBase.h"
 
@@ -35,6 +36,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterEffectsOperations(ops);
     RegisterUIContent(engine);
     RegisterQuizContent(engine);
+    RegisterRecordsContent(engine);
 }
 
 }  // namespace ward

@@ -162,8 +162,7 @@ void ScenarioFlowManager::ShowQuiz_NoFlow(int id) {
 
 void ScenarioFlowManager::CloseQuiz() { ManagerCenter::uiManager().CloseQuiz(); }
 
-// The summary panel comes with the records layer; until then the request is only logged.
-void ScenarioFlowManager::ShowSummary() { Log::Warn("{}: ShowSummary: no summary panel in this build", DebugName()); }
+void ScenarioFlowManager::ShowSummary() { ManagerCenter::uiManager().ShowSummary(); }
 
 void ScenarioFlowManager::RegisterOperations(engine::OperationRegistry& registry) {
     using F = ScenarioFlowManager;

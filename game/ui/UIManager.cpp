@@ -7,6 +7,7 @@
 #include "game/core/ManagerCenter.h"
 #include "game/core/SceneDocuments.h"
 #include "game/flow/ScenarioFlowManager.h"
+#include "game/records/SummaryControl.h"
 #include "game/ui/CaseNoteControl.h"
 #include "game/ui/CaseNoteInfo.h"
 #include "game/ui/ControllerManager.h"
@@ -145,5 +146,10 @@ void UIManager::ShowPopMsg(const std::string& msg, const std::string& textButton
 }
 
 void UIManager::ShowConfirmation(const std::string& msg, Callback callback) { ShowPopMsg(msg, std::move(callback)); }
+
+void UIManager::ShowSummary() {
+    if (auto* summary = ManagerCenter::controllerManager().GetController<SummaryControl>(Constants::ResourcePath::Summary))
+        summary->SetupSummary();
+}
 
 }  // namespace ward

@@ -33,6 +33,8 @@ public:
     void ShowPopMsg(const std::string& msg, const std::string& textButton, engine::Callback callback);
     // The single-button pop-up, as ShowPopMsg(msg, callback).
     void ShowConfirmation(const std::string& msg, engine::Callback callback);
+    // The end-of-scenario summary panel, set up and shown.
+    void ShowSummary();
 
     std::string DebugName() const override { return "UIManager"; }
 

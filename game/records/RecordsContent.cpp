@@ -1,0 +1,322 @@
+#include "game/records/RecordsContent.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/fsm/OperationRegistry.h"
+#include "engine/widgets/Atlas.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Panel.h"
+#include "engine/widgets/ScrollBar.h"
+#include "engine/widgets/ScrollView.h"
+#include "engine/widgets/Sprite.h"
+#include "game/core/Constants.h"
+#include "game/records/Menu_PanelHighScores.h"
+#include "game/records/Menu_Record.h"
+#include "game/records/Menu_ScoreLog.h"
+#include "game/records/SummaryControl.h"
+#include "game/ui/LoadingDial.h"
+#include "game/ui/UIContent.h"
+
+namespace ward {
+
+using engine::Button;
+using engine::Callback;
+using engine::Color;
+using engine::GameObject;
+using engine::Label;
+using engine::Sprite;
+using engine::Vec2;
+using engine::Widget;
+
+namespace {
+
+// Above the heads-up display (0) and quizzes (10), below case notes (20), the dialog (30) and
+// the pop-up (40) that reports a failed submission over it.
+constexpr int kSummaryDepth = 25;
+// Menu panels lie under every pop-up.
+constexpr int kMenuDepth = 5;
+const Color kErrorColor{0.80f, 0.12f, 0.12f, 1};
+const Color kTextColor{0.12f, 0.12f, 0.12f, 1};
+
+struct AtlasCache {
+    bool loaded = false;
+    std::shared_ptr<const engine::Atlas> atlas;
+};
+
+// Builds the parts of a records template on the 1280 x 720 design: shared sprites from the UI
+// atlas, the records panels' own from theirs.
+class Builder {
+public:
+    explicit Builder(GameObject& root) : root_(root), ui_(UIAtlas(root.engine())), own_(RecordsAtlas(root.engine())) {}
+
+    GameObject* Object(const std::string& name, GameObject* parent, Vec2 at = {0, 0}) {
+        GameObject* o = root_.engine().CreateObject(name, parent ? parent : &root_);
+        o->transform().SetLocalPosition({at.x, at.y, 0});
+        return o;
+    }
+    Sprite* AddSprite(const std::string& name, const std::string& sprite, float w, float h, int depth, GameObject* parent,
+                      Vec2 at = {0, 0}, bool own = false) {
+        Sprite* s = Object(name, parent, at)->AddComponent<Sprite>();
+        s->SetAtlas(own ? own_ : ui_);
+        s->SetSpriteName(sprite);
+        s->SetSize(w, h);
+        s->SetDepth(depth);
+        if (s->spriteData() && s->spriteData()->borderLeft > 0) s->SetType(Sprite::Type::Sliced);
+        return s;
+    }
+    Label* AddLabel(const std::string& name, const std::string& text, int fontSize, int depth, GameObject* parent,
+                    Vec2 at = {0, 0}, Vec2 size = {300, 40}, Label::Alignment align = Label::Alignment::Center) {
+        Label* l = Object(name, parent, at)->AddComponent<Label>();
+        l->SetFontSize(fontSize);
+        l->SetSize(size.x, size.y);
+        l->SetText(text);
+        l->SetDepth(depth);
+        l->SetAlignment(align);
+        l->SetColor(kTextColor);
+        l->SetOverflow(Label::Overflow::ShrinkContent);
+        return l;
+    }
+    // A button with a centred caption (the caption's object is named "Label").
+    Sprite* AddButton(const std::string& name, const std::string& caption, float w, float h, int depth, GameObject* parent,
+                      Vec2 at, Callback onClick, const std::string& sprite = "button_wide", bool own = false) {
+        Sprite* s = AddSprite(name, sprite, w, h, depth, parent, at, own);
+        s->gameObject().AddComponent<Button>()->AddOnClick(std::move(onClick));
+        if (!caption.empty()) {
+            Label* l = AddLabel("Label", caption, 28, depth + 1, &s->gameObject(), {0, 0}, {w - 16, h - 8});
+            l->SetColor(Color::White());
+        }
+        return s;
+    }
+    engine::InputField* AddInput(const std::string& name, const std::string& hint, float w, GameObject* parent, Vec2 at,
+                                 int depth) {
+        Sprite* back = AddSprite(name, "input_field", w, 60, depth, parent, at, true);
+        Label* text = AddLabel("Text", "", 26, depth + 1, &back->gameObject(), {0, 0}, {w - 24, 48}, Label::Alignment::Left);
+        auto* input = back->gameObject().AddComponent<engine::InputField>();
+        input->label = text;
+        input->characterLimit = 64;
+        input->SetDefaultText(hint);
+        return input;
+    }
+    Label* Marker(const std::string& name, const std::string& text, GameObject* parent, Vec2 at, float w = 380) {
+        Label* l = AddLabel(name, text, 20, 3, parent, at, {w, 28});
+        l->SetColor(kErrorColor);
+        l->gameObject().SetActive(false);
+        return l;
+    }
+    // The dial turning while a request runs; it takes no taps, so the page under it stays as
+    // it was (Submit ignores its own repeats).
+    GameObject* Loading(GameObject* parent, Vec2 at, Label** caption) {
+        GameObject* o = Object("Loading", parent, at);
+        Sprite* dial = AddSprite("Dial", "loading_dial", 64, 64, 6, o);
+        dial->gameObject().AddComponent<LoadingDial>();
+        Label* l = AddLabel("LoadingLabel", "Sending..", 22, 6, o, {0, -52}, {300, 30});
+        if (caption) *caption = l;
+        o->SetActive(false);
+        return o;
+    }
+
+private:
+    GameObject& root_;
+    std::shared_ptr<const engine::Atlas> ui_, own_;
+};
+
+void BuildSummary(GameObject& root) {
+    root.AddComponent<engine::Panel>()->SetDepth(kSummaryDepth);
+    Builder b(root);
+    auto* c = root.AddComponent<SummaryControl>();
+    // The registry makes this panel 1.2 times taller: 600 design units cover the 720 screen.
+    Sprite* dim = b.AddSprite("Blocker", "panel_dim", 1280, 600, 0, &root);
+    dim->SetColor(Color{0, 0, 0, 0.55f});
+    dim->raycastTarget = true;
+    Sprite* win = b.AddSprite("Window", "panel_popup", 1000, 500, 1, &root);
+    win->raycastTarget = true;
+    GameObject* w = &win->gameObject();
+
+    b.AddLabel("Title", "Scenario Complete", 34, 2, w, {0, 205}, {900, 48});
+    b.AddLabel("ScoreCaption", "Your score", 22, 2, w, {-330, 150}, {200, 32});
+    c->newScoreLabel = b.AddLabel("NewScoreLabel", "", 30, 2, w, {-150, 150}, {180, 40});
+    b.AddLabel("OldScoreCaption", "Best earlier", 22, 2, w, {130, 150}, {200, 32});
+    c->oldScoreLabel = b.AddLabel("OldScoreLabel", "", 30, 2, w, {320, 150}, {200, 40});
+
+    GameObject* p1 = b.Object("Page1", w);
+    b.AddLabel("Prompt", "Enter your student ID", 26, 2, p1, {0, 95}, {600, 36});
+    c->idInputPage1 = b.AddInput("IdInput", "Student ID", 420, p1, {0, 40}, 2);
+    c->idErrorPage1 = b.Marker("IdError", "Please enter your student ID.", p1, {0, -8});
+    b.AddButton("NextButton", "Next", 260, 80, 2, p1, {0, -170}, Callback::Of(c, &SummaryControl::OnClick_NextButton));
+    c->page1 = p1;
+
+    GameObject* p2 = b.Object("Page2", w);
+    c->idInputPage2 = b.AddInput("IdInput", "Student ID", 380, p2, {-220, 70}, 2);
+    c->nameInput = b.AddInput("NameInput", "Name", 380, p2, {220, 70}, 2);
+    c->idErrorPage2 = b.Marker("IdError", "Please enter your student ID.", p2, {-220, 25});
+    c->nameError = b.Marker("NameError", "Please enter your name.", p2, {220, 25});
+    b.AddLabel("YearCaption", "Year", 24, 2, p2, {-390, -40}, {100, 32});
+    b.AddButton("YearMinus", "-", 64, 64, 2, p2, {-290, -40}, Callback::Of(c, &SummaryControl::MinusYear), "button_minus", true);
+    c->yearLabel = b.AddLabel("YearLabel", "", 28, 2, p2, {-200, -40}, {100, 40});
+    b.AddButton("YearPlus", "+", 64, 64, 2, p2, {-110, -40}, Callback::Of(c, &SummaryControl::AddYear), "button_plus", true);
+    b.AddLabel("ClassCaption", "Group", 24, 2, p2, {50, -40}, {100, 32});
+    b.AddButton("ClassMinus", "-", 64, 64, 2, p2, {150, -40}, Callback::Of(c, &SummaryControl::MinusClass), "button_minus", true);
+    c->classLabel = b.AddLabel("ClassLabel", "", 28, 2, p2, {240, -40}, {100, 40});
+    b.AddButton("ClassPlus", "+", 64, 64, 2, p2, {330, -40}, Callback::Of(c, &SummaryControl::AddClass), "button_plus", true);
+    b.AddButton("SubmitButton", "Submit", 260, 80, 2, p2, {0, -170}, Callback::Of(c, &SummaryControl::OnClick_SubmitButton));
+    c->page2 = p2;
+
+    GameObject* p3 = b.Object("Page3", w);
+    c->resultLabel = b.AddLabel("ResultLabel", "", 32, 2, p3, {0, 30}, {800, 48});
+    b.AddButton("MenuButton", "Menu", 260, 80, 2, p3, {0, -170}, Callback::Of(c, &SummaryControl::OnClick_MenuButton));
+    c->page3 = p3;
+
+    Label* loading = nullptr;
+    c->loadingGO = b.Loading(w, {0, -90}, &loading);
+    c->loadingLabel = loading;
+}
+
+void BuildRecordRow(GameObject& root) {
+    Builder b(root);
+    Sprite* back = root.AddComponent<Sprite>();
+    back->SetAtlas(RecordsAtlas(root.engine()));
+    back->SetSpriteName("panel_row");
+    back->SetType(Sprite::Type::Sliced);
+    back->SetSize(1000, 70);
+    back->SetDepth(1);
+    auto* row = root.AddComponent<Menu_Record>();
+    auto cell = [&](const char* name, float from, float to, Label::Alignment align) {
+        Label* l = b.AddLabel(name, "", 24, 2, &root, {0, 0}, {100, 40}, align);
+        l->SetLeftAnchor(&root, from, 8);
+        l->SetRightAnchor(&root, to, -8);
+        return l;
+    };
+    row->dateLabel = cell("DateLabel", 0, 0.2f, Label::Alignment::Left);
+    row->gameIdLabel = cell("GameIdLabel", 0.2f, 0.32f, Label::Alignment::Left);
+    row->gameTitleLabel = cell("GameTitleLabel", 0.32f, 0.8f, Label::Alignment::Left);
+    row->scoreLabel = cell("ScoreLabel", 0.8f, 0.9f, Label::Alignment::Center);
+    row->submittedSprite = b.AddSprite("SubmittedSprite", "icon_alert", 44, 44, 2, &root, {0, 0}, true);
+    row->submittedSprite->SetRightAnchor(&root, 1, -20);
+}
+
+// A menu panel's board: the root's widget (rows anchor to it), a background and a title.
+Widget* Board(GameObject& root, Builder& b, const std::string& title) {
+    root.AddComponent<engine::Panel>()->SetDepth(kMenuDepth);
+    Widget* board = root.AddComponent<Widget>();
+    board->SetSize(1100, 700);
+    Sprite* back = b.AddSprite("Background", "panel_folder", 1100, 700, 0, &root);
+    back->raycastTarget = true;
+    b.AddLabel("Title", title, 34, 2, &root, {-300, 300}, {400, 48});
+    return board;
+}
+
+void BuildScoreLog(GameObject& root) {
+    Builder b(root);
+    Board(root, b, "Score Log");
+    auto* c = root.AddComponent<Menu_ScoreLog>();
+    const std::pair<const char*, float> headers[] = {{"Date", -400}, {"Scenario", -200}, {"Score", 350}};
+    for (auto& [text, x] : headers) b.AddLabel(std::string("Header") + text, text, 24, 2, &root, {x, 250}, {160, 32});
+
+    // The rows' width: the list's region.
+    Widget* frame = b.Object("RowFrame", &root, {0, -10})->AddComponent<Widget>();
+    frame->SetSize(1000, 480);
+    c->referenceObject = frame;
+
+    GameObject* list = b.Object("List", &root, {0, -10});
+    auto* clip = list->AddComponent<engine::Panel>();
+    clip->SetDepth(kMenuDepth + 1);
+    clip->SetClipping(engine::Panel::Clipping::Clip);
+    clip->SetClipRegion({0, 0}, {1040, 480});
+    c->scrollView = list->AddComponent<engine::ScrollView>();
+    Sprite* track = b.AddSprite("ScrollBar", "scrollbar_track", 16, 480, 2, &root, {530, -10});
+    auto* bar = track->gameObject().AddComponent<engine::ScrollBar>();
+    bar->direction = engine::Slider::Direction::Vertical;
+    bar->foreground = b.AddSprite("Thumb", "scrollbar_thumb", 16, 480, 3, &track->gameObject());
+    c->scrollView->verticalScrollBar = bar;
+
+    b.AddButton("SubmitButton", "Submit", 260, 70, 2, &root, {380, -300}, Callback::Of(c, &Menu_ScoreLog::OnClick_Submit));
+    // For the menu to bind to its panel switcher.
+    b.AddButton("BackButton", "Back", 200, 70, 2, &root, {-420, -300}, Callback());
+    c->loadingGO = b.Loading(&root, {0, -300}, nullptr);
+    root.SetActive(false);  // shown by the menu's panel switcher, which refreshes it
+}
+
+void BuildHighScoreRow(GameObject& root) {
+    Builder b(root);
+    Sprite* back = root.AddComponent<Sprite>();
+    back->SetAtlas(RecordsAtlas(root.engine()));
+    back->SetSpriteName("panel_row");
+    back->SetType(Sprite::Type::Sliced);
+    back->SetSize(1000, 44);
+    back->SetDepth(1);
+    auto cell = [&](const char* name, float from, float to, Label::Alignment align) {
+        Label* l = b.AddLabel(name, "", 22, 2, &root, {0, 0}, {100, 36}, align);
+        l->SetLeftAnchor(&root, from, 8);
+        l->SetRightAnchor(&root, to, -8);
+    };
+    cell("Label_Rank", 0, 0.1f, Label::Alignment::Center);
+    cell("Label_Name", 0.12f, 0.6f, Label::Alignment::Left);
+    cell("Label_Tutorial_Group", 0.6f, 0.8f, Label::Alignment::Center);
+    cell("Label_Score", 0.8f, 1, Label::Alignment::Center);
+}
+
+void BuildHighScores(GameObject& root) {
+    Builder b(root);
+    Widget* board = Board(root, b, "Top Ten");
+    (void)board;
+    auto* c = root.AddComponent<Menu_PanelHighScores>();
+    void (Menu_PanelHighScores::*shows[])() = {
+        &Menu_PanelHighScores::showNS1A, &Menu_PanelHighScores::showNS1B, &Menu_PanelHighScores::showNS2A,
+        &Menu_PanelHighScores::showNS2B, &Menu_PanelHighScores::showNS3A, &Menu_PanelHighScores::showNS3B,
+        &Menu_PanelHighScores::showNS5A, &Menu_PanelHighScores::showNS5B};
+    const char* names[] = {"NS1A", "NS1B", "NS2A", "NS2B", "NS3A", "NS3B", "NS5A", "NS5B"};
+    GameObject* bar = b.Object("TabBar", &root, {0, 240});
+    for (int i = 0; i < Menu_PanelHighScores::kTabs; ++i) {
+        std::string id = names[i];
+        Sprite* tab = b.AddButton("Tab_" + id, "", 128, 60, 2, bar, {-472.5f + 135.0f * static_cast<float>(i), 0},
+                                  Callback::Of(c, shows[i]), "tab");
+        Label* caption = b.AddLabel("Label", id.substr(0, 2) + " " + id.substr(2), 22, 3, &tab->gameObject(), {0, 0}, {112, 40});
+        caption->SetColor(c->deselectedColor);
+        c->tabs[static_cast<std::size_t>(i)] = &tab->gameObject();
+    }
+    const std::pair<const char*, float> headers[] = {{"Rank", -470}, {"Name", -200}, {"Group", 160}, {"Score", 390}};
+    for (auto& [text, x] : headers) b.AddLabel(std::string("Header") + text, text, 22, 2, &root, {x, 195}, {140, 30});
+    c->container = b.Object("List", &root, {0, 0});
+    c->loadingGO = b.Loading(&root, {0, -300}, nullptr);
+    b.AddButton("BackButton", "Back", 200, 70, 2, &root, {-420, -300}, Callback());
+    root.SetActive(false);  // shown by the menu's panel switcher, which fetches the first tab
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Atlas> RecordsAtlas(engine::Engine& engine) {
+    auto& cache = engine.Service<AtlasCache>();
+    if (!cache.loaded) {
+        cache.loaded = true;
+        cache.atlas = engine::Atlas::Load(engine.resources(), "art/RecordsAtlas");
+    }
+    return cache.atlas;
+}
+
+void RegisterRecordsContent(engine::Engine& engine) {
+    auto& t = engine.templates();
+    t.Register(std::string(Constants::ResourcePath::Summary), BuildSummary);
+    t.Register(kScoreLogTemplate, BuildScoreLog);
+    t.Register("Prefabs/Menu_Record", BuildRecordRow);
+    t.Register(kHighScoresTemplate, BuildHighScores);
+    t.Register("Prefabs/HighScoreRow", BuildHighScoreRow);
+
+    auto& ops = engine.Service<engine::OperationRegistry>();
+    ops.Type<SummaryControl>("SummaryControl").Op("SetupSummary", &SummaryControl::SetupSummary);
+    ops.Type<Menu_ScoreLog>("Menu_ScoreLog").Op("OnClick_Submit", &Menu_ScoreLog::OnClick_Submit);
+    using H = Menu_PanelHighScores;
+    ops.Type<H>("Menu_PanelHighScores")
+        .Op("showNS1A", &H::showNS1A)
+        .Op("showNS1B", &H::showNS1B)
+        .Op("showNS2A", &H::showNS2A)
+        .Op("showNS2B", &H::showNS2B)
+        .Op("showNS3A", &H::showNS3A)
+        .Op("showNS3B", &H::showNS3B)
+        .Op("showNS5A", &H::showNS5A)
+        .Op("showNS5B", &H::showNS5B);
+}
+
+}  // namespace ward

@@ -1,0 +1,23 @@
+#pragma once
+// What the records layer puts into an engine: the summary panel template the panel registry
+// makes ("Prefabs/Panel_Summary"), the menu's score log and top-ten panels for the menu scene
+// to place ("Prefabs/Panel_ScoreLog", "Prefabs/Panel_HighScores"; each has a
+// "BackButton" for the menu to bind) with their row templates, and the panels' operations.
+#include <memory>
+
+namespace engine {
+class Atlas;
+class Engine;
+}  // namespace engine
+
+namespace ward {
+
+inline constexpr const char* kScoreLogTemplate = "Prefabs/Panel_ScoreLog";
+inline constexpr const char* kHighScoresTemplate = "Prefabs/Panel_HighScores";
+
+void RegisterRecordsContent(engine::Engine& engine);
+
+// The records panels' own sprites (content "art/RecordsAtlas"); null (logged) when missing.
+std::shared_ptr<const engine::Atlas> RecordsAtlas(engine::Engine& engine);
+
+}  // namespace ward
