@@ -79,6 +79,34 @@ protected:
     }
 };
 
+// Each template makes the parts scripts and scenes reach by path, and names only sprites its
+// atlases have (an unknown one would be logged).
+TEST_F(QuizDocumentTest, TemplatesBuildTheirParts) {
+    log.Clear();
+    const std::pair<const char*, std::vector<const char*>> cases[] = {
+        {"Prefabs/Panel_MCQ", {"Blocker", "Window/QuestionView/View/QuestionLabel", "Window/OptionView/View",
+                               "Window/SubmitButton/Label"}},
+        {"Prefabs/Panel_MCQLong", {"Window/QuestionView/View/QuestionLabel", "Window/Option1/Label", "Window/Option4/Label",
+                                   "Window/SubmitButton"}},
+        {"Prefabs/Panel_MCQImage", {"Window/QuestionLabel", "Window/ImageGrid/Option1/Caption",
+                                    "Window/ImageGrid/Option4/Caption", "Window/SubmitButton"}},
+        {"Prefabs/Panel_MCQReference", {"Window/QuestionLabel", "Window/Thumbnail", "Window/Option4/Label",
+                                        "ZoomPanel/ZoomPivot/ReferenceImage", "ZoomPanel/ZoomBar/Fill", "ZoomPanel/CloseButton"}},
+        {"Prefabs/Panel_MSQ", {"Window/QuestionLabel", "Window/OptionArea/View/Grid", "Window/SubmitButton"}},
+        {"Prefabs/Panel_DragDropImage", {"Window/QuestionLabel", "Window/OptionGrid", "Window/DropArea/Label"}},
+        {"Prefabs/MCQOption", {"Label"}},
+        {"Prefabs/MSQOption", {"Checkbox/Checkmark", "control_text"}},
+        {"Prefabs/DragDropOption", {"Caption"}},
+        {"Prefabs/HotSpotMarker", {}},
+    };
+    for (const auto& [name, parts] : cases) {
+        engine::GameObject* made = engine.Instantiate(name, &uiRoot->gameObject());
+        ASSERT_NE(made, nullptr) << name;
+        for (const char* part : parts) EXPECT_NE(made->Find(part), nullptr) << name << ": " << part;
+    }
+    EXPECT_FALSE(log.Contains("", engine::LogLevel::Warn)) << testing::PrintToString(log.Lines());
+}
+
 // The UI manager opens each kind on its own panel, closing the one before.
 TEST_F(QuizDocumentTest, EachKindOpensOnItsPanel) {
     for (int id = 1; id <= 6; ++id) {
