@@ -231,6 +231,7 @@ void BuildUpdate(Builder& b, GameObject* root, Menu_UpdateCheck* check) {
     check->button_update_later = &b.AddButton("UpdateLaterButton", "Later", {260, 80}, 2, w, {160, -130}, {})->gameObject();
     check->button_update_now2 = &b.AddButton("UpdateNowButton2", "Update", {260, 80}, 2, w, {0, -130}, {})->gameObject();
     check->panel_update = page;
+    page->SetActive(false);
 }
 
 GameObject* BuildLoading(Builder& b, GameObject* root) {

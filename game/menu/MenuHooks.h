@@ -15,7 +15,7 @@ class GameObject;
 namespace ward {
 
 struct MenuHooks {
-    std::string lobbyTemplate = "Prefabs/Panel_Lobby";
+    std::string lobbyTemplate = "Prefabs/Menu_Panel_Lobby";
     std::string scoreLogTemplate = "Prefabs/Panel_ScoreLog";
     std::string highScoresTemplate = "Prefabs/Panel_HighScores";
     // Hands the chosen two-player scenario to the lobby on `lobbyPanel` before it is shown

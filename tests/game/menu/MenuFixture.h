@@ -46,9 +46,10 @@ protected:
         auto fake = std::make_unique<RecordingNetwork>();
         net = fake.get();
         ward::ManagerCenter::Install(std::move(fake));
-        engine.Service<ward::MenuHooks>().handSceneToLobby = [this](engine::GameObject&, ward::Enums::Scene s) {
-            lobbyScenes.push_back(s);
-        };
+        // The lobby is the two-player layer's: a stand-in page here, and a recording hand-over.
+        auto& hooks = engine.Service<ward::MenuHooks>();
+        hooks.lobbyTemplate.clear();
+        hooks.handSceneToLobby = [this](engine::GameObject&, ward::Enums::Scene s) { lobbyScenes.push_back(s); };
         // Nothing listens here unless a test starts a server.
         engine.Service<engine::Platform>().mutableSettings().coursewareUrl = "https://127.0.0.1:1/";
         engine.Service<engine::Platform>().mutableSettings().requestTimeoutSeconds = 5;
