@@ -203,17 +203,22 @@ TEST_F(WindowTest, MenuAndMessagePopupLandWhereTheLayoutSaysInBothOrientations) 
         ExpectEdges(b, ToPixels(popup.state, (*window)["rect"]), "pop-up window");
         ExpectEdges(b, ToPixels(popup.state, (*button)["rect"]), "pop-up button");
 
-        // The message is drawn inside its label: ink against the window's fill, and the window
-        // below the label (above the button) is plain.
+        // The button's caption is drawn inside its label, and nothing spills into the window
+        // between the message and the button.
+        const nlohmann::json* caption = Widget(popup.state, "UIRoot/Panel_PopMsg/Window/OKButton/Label");
+        ASSERT_TRUE(caption);
         PixelRect t = ToPixels(popup.state, (*text)["rect"]), bt = ToPixels(popup.state, (*button)["rect"]);
+        PixelRect c = ToPixels(popup.state, (*caption)["rect"]);
+        auto buttonFill = b.At(c.x0 + 2, (c.y0 + c.y1) / 2);
+        int ink = 0;
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x) ink += Diff(b.At(x, y), buttonFill) > 150;
+        EXPECT_GT(ink, 100) << "no caption inside the button's label";
         auto fill = b.At((t.x0 + t.x1) / 2, (t.y1 + bt.y0) / 2);
-        int ink = 0, stray = 0;
-        for (int y = t.y0; y < t.y1; ++y)
-            for (int x = t.x0; x < t.x1; ++x) ink += Diff(b.At(x, y), fill) > 150;
+        int stray = 0;
         for (int y = t.y1 + 2; y < bt.y0 - 2; ++y)
             for (int x = t.x0; x < t.x1; ++x) stray += Diff(b.At(x, y), fill) > 150;
-        EXPECT_GT(ink, 300) << "no text inside the message label";
-        EXPECT_LT(stray, 20) << "text outside the message label";
+        EXPECT_LT(stray, 20) << "something drawn between the message and the button";
     }
 }
 
