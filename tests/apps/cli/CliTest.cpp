@@ -105,6 +105,34 @@ TEST(WardsimCli, CheckPassesOnTheContentAndNamesProblemsInABrokenCopy) {
     EXPECT_NE(bad.out.find("quiz 9 cannot be shown from XML/Example_Quiz"), std::string::npos) << bad.out;
 }
 
+// A scenario must offer its maximum on every path, and every picture its quizzes name must be
+// in its atlas; each problem names the file and line.
+TEST(WardsimCli, CheckFollowsTheOfferedPointsAndThePicturesOfAScenario) {
+    wardtest::TempDir data, content;
+    std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    auto edit = [&](const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = content.Read(file);
+        auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        content.Write(file, text.replace(at, from.size(), to));
+    };
+    // The second try of the lung exercise offers 5 more; the last quiz offers nothing.
+    edit("graphs/NS1A.scxml", "<call op=\"AddCurrentScore\" target=\"flowManager\"><arg type=\"int\" value=\"5\"/></call>\n    </onentry>\n    <transition target=\"S4_LungsScored\"/>",
+         "<call op=\"AddTotalScore\" target=\"flowManager\"><arg type=\"int\" value=\"5\"/></call>\n    </onentry>\n    <transition target=\"S4_LungsScored\"/>");
+    edit("graphs/NS1A.scxml", "op=\"ShowQuiz_FullFlow\" target=\"flowManager\"><arg type=\"int\" value=\"12\"/>",
+         "op=\"ShowQuiz_NoFlow\" target=\"flowManager\"><arg type=\"int\" value=\"12\"/>");
+    edit("art/NS1AAtlas.json", "\"abg_result\"", "\"abg_report\"");
+    Result bad = Wardsim(data, "check --content " + content.path().string());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("state \"S4_LungsScored\" is reached with 80 points offered coming from \"S4_LungsRight10\" but 85"),
+              std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("shows the summary with 130 points offered, but the scenario's maximum is 140"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("XML/NS1A_Quiz.xml:"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("names the picture \"abg_result\", which the scene atlas art/NS1AAtlas does not have"), std::string::npos)
+        << bad.out;
+    for (const char* where : {"graphs/NS1A.scxml:", "XML/NS1A_Quiz.xml:"}) EXPECT_NE(bad.out.find(where), std::string::npos) << where;
+}
+
 TEST(WardsimCli, GraphPrintsDotText) {
     wardtest::TempDir data;
     Result r = Wardsim(data, "graph Example --content " WARDSIM_CONTENT_DIR);
