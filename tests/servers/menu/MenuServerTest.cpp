@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -13,7 +14,6 @@
 #include "ServerProcess.h"
 #include "engine/widgets/InputField.h"
 #include "game/menu/MenuFixture.h"
-#include "game/records/GameRecordNetwork.h"
 
 namespace {
 
@@ -21,6 +21,8 @@ using wardtest::ServerProcess;
 
 constexpr const char* kEmail = "mei.tan@example.edu";
 constexpr const char* kPassword = "s3cret pass";
+constexpr const char* kRecord =
+    R"({"studentId":"S1","studentName":"Ana Lim","year":"2.2","group":"T03","gameId":"NS1A","score":120,"totalScore":140})";
 constexpr const char* kWrongCredentials = "The e-mail address or the password is not correct.";
 
 std::string ReadFile(const std::filesystem::path& p) {
@@ -157,12 +159,11 @@ TEST_F(MenuServer, MenuScriptsPlayAgainstTheServer) {
     std::filesystem::path app = dir / "app";
     std::filesystem::create_directories(app);
     ASSERT_EQ(Announce("1.7.0", false), 0);
-    // A result on the server, for the top ten the script opens.
-    std::optional<ward::SaveOutcome> saved;
-    ward::GameRecordInfo record("S1", "Ana Lim", ward::GameRecordInfo::Now(), "2.2", "T03", "NS1A", 120, 140, false);
-    engine.routines().Start(nullptr, ward::GameRecordNetwork::SendRecord(engine, record, [&](const ward::SaveOutcome& o) { saved = o; }));
-    ASSERT_TRUE(wardtest::RunUntil(engine, [&] { return saved.has_value(); }));
-    ASSERT_TRUE(saved->accepted()) << saved->error;
+    // A result of the device, sent to the server, for the score log and the top ten.
+    std::string env = "WARDSIM_COURSEWARE_URL='" + server->url() + "' WARDSIM_CA_FILE='" + server->caFile().string() + "' ";
+    std::string dataDir = " --data-dir '" + app.string() + "' >/dev/null";
+    ASSERT_EQ(std::system((env + WARDSIM_BINARY " records add '" + kRecord + "'" + dataDir).c_str()), 0);
+    ASSERT_EQ(std::system((env + WARDSIM_BINARY " records submit" + dataDir).c_str()), 0);
 
     ScriptRun signin = PlayScript(app, *server, "menu_signin.txt");
     EXPECT_EQ(signin.status, 0) << signin.err;
