@@ -39,7 +39,8 @@ constexpr int kSummaryDepth = 25;
 // Menu panels lie under every pop-up.
 constexpr int kMenuDepth = 5;
 const Color kErrorColor{0.80f, 0.12f, 0.12f, 1};
-const Color kTextColor{0.12f, 0.12f, 0.12f, 1};
+// Dark on the light windows, input fields and rows, as the menu writes.
+const Color kTextColor{0.09f, 0.2f, 0.25f, 1};
 
 struct AtlasCache {
     bool loaded = false;
@@ -189,9 +190,9 @@ void BuildRecordRow(GameObject& root) {
         l->SetRightAnchor(&root, to, -8);
         return l;
     };
-    row->dateLabel = cell("DateLabel", 0, 0.2f, Label::Alignment::Left);
-    row->gameIdLabel = cell("GameIdLabel", 0.2f, 0.32f, Label::Alignment::Left);
-    row->gameTitleLabel = cell("GameTitleLabel", 0.32f, 0.8f, Label::Alignment::Left);
+    row->dateLabel = cell("DateLabel", 0, 0.22f, Label::Alignment::Left);
+    row->gameIdLabel = cell("GameIdLabel", 0.22f, 0.33f, Label::Alignment::Left);
+    row->gameTitleLabel = cell("GameTitleLabel", 0.33f, 0.8f, Label::Alignment::Left);
     row->scoreLabel = cell("ScoreLabel", 0.8f, 0.9f, Label::Alignment::Center);
     row->submittedSprite = b.AddSprite("SubmittedSprite", "icon_alert", 44, 44, 2, &root, {0, 0}, true);
     row->submittedSprite->SetRightAnchor(&root, 1, -20);
@@ -212,7 +213,7 @@ void BuildScoreLog(GameObject& root) {
     Builder b(root);
     Board(root, b, "Score Log");
     auto* c = root.AddComponent<Menu_ScoreLog>();
-    const std::pair<const char*, float> headers[] = {{"Date", -400}, {"Scenario", -200}, {"Score", 350}};
+    const std::pair<const char*, float> headers[] = {{"Date", -390}, {"Scenario", -170}, {"Score", 350}};
     for (auto& [text, x] : headers) b.AddLabel(std::string("Header") + text, text, 24, 2, &root, {x, 250}, {160, 32});
 
     // The rows' width: the list's region.
