@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -73,12 +74,12 @@ struct Result {
 };
 
 // Plays the window for some frames at a fixed frame time and reads the state it prints.
-Result Window(const wardtest::TempDir& dir, const std::string& args) {
+Result Window(const wardtest::TempDir& dir, const std::string& args, const std::string& env = "WARDSIM_COURSEWARE_URL=https://127.0.0.1:9/") {
     // Mesa and D-Bus keep a few allocations until exit; leaks of our own code are the
     // headless tests' business.
     std::string cmd = "DISPLAY=" + VirtualDisplay::Get() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
                       " WARDSIM_DATA_DIR='" + dir.path().string() + "' WARDSIM_CONTENT_DIR='" WARDSIM_CONTENT_DIR "'"
-                      " WARDSIM_COURSEWARE_URL=https://127.0.0.1:9/ " WARDSIM_BINARY " " + args + " 2>>'" +
+                      " " + env + " " WARDSIM_BINARY " " + args + " 2>>'" +
                       (dir / "stderr.txt").string() + "'";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -244,5 +245,69 @@ TEST_F(WindowTest, BadArgumentsAreRefusedBeforeAWindowOpens) {
     EXPECT_EQ(r.status, 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
 }
+
+#ifdef WARDSIM_COURSEWARE_BINARY
+// The real courseware server on a free loopback port with its own CA and one account.
+class LocalCourseware {
+public:
+    explicit LocalCourseware(const std::filesystem::path& dir) : dir_(dir) {
+        std::string base = std::string(WARDSIM_COURSEWARE_BINARY) + " --data-dir '" + dir.string() + "'";
+        if (std::system(("printf 'window pass\\n' | " + base + " users add window.student@example.edu --family-name Lim >/dev/null 2>&1").c_str()) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            int log = open((dir / "server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(log, 1);
+            dup2(log, 2);
+            execl(WARDSIM_COURSEWARE_BINARY, WARDSIM_COURSEWARE_BINARY, "--dev", "--data-dir", dir.c_str(), "--listen", "127.0.0.1:0",
+                  "--threads", "1", nullptr);
+            _exit(127);
+        }
+        for (int i = 0; i < 200 && port_.empty(); ++i) {
+            usleep(50000);
+            std::ifstream in(dir / "server.log");
+            std::string line;
+            while (std::getline(in, line))
+                if (auto at = line.find("\"listening\""); at != std::string::npos) {
+                    auto colon = line.find("127.0.0.1:", at);
+                    if (colon != std::string::npos) port_ = line.substr(colon + 10, line.find('"', colon) - colon - 10);
+                }
+        }
+    }
+    ~LocalCourseware() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool ok() const { return !port_.empty(); }
+    std::string Env() const {
+        return "WARDSIM_COURSEWARE_URL=https://127.0.0.1:" + port_ + "/ WARDSIM_CA_FILE='" + (dir_ / "dev-ca.pem").string() + "'";
+    }
+
+private:
+    std::filesystem::path dir_;
+    pid_t pid_ = -1;
+    std::string port_;
+};
+
+TEST_F(WindowTest, TapsThroughTheMenuReachTheAsthmaScene) {
+    wardtest::TempDir serverDir;
+    LocalCourseware server(serverDir.path());
+    ASSERT_TRUE(server.ok()) << "the courseware server did not start";
+    std::string png = (dir / "asthma.png").string();
+    Result r = Window(dir, "--dt 0.0166667 --frames 5 --dump-ui --script " WARDSIM_SOURCE_DIR "/tests/apps/sdl/reach_asthma.txt --screenshot " + png,
+                      server.Env());
+    ASSERT_EQ(r.status, 0) << dir.Read("stderr.txt");
+    EXPECT_EQ(r.state["scene"], "NS1A");
+    EXPECT_EQ(r.state["playerName"], "Ana Lim");
+    Image img = Load(png);
+    ASSERT_TRUE(img.surface);
+    EXPECT_GT(DistinctColours(img), 64u);
+    const nlohmann::json* box = Widget(r.state, "UIRoot/Panel_Dialog/Box");
+    ASSERT_TRUE(box) << r.state["ui"].dump();
+    ExpectEdges(img, ToPixels(r.state, (*box)["rect"]), "dialog box");
+}
+#endif
 
 }  // namespace
