@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "MenuFixture.h"
@@ -405,6 +406,53 @@ TEST_F(MenuTest, SignInAsksForBothFieldsMasksThePasswordAndReportsNoConnection) 
     EXPECT_EQ(driver.FindPath(email)->GetComponent<engine::InputField>()->value(), "mei.tan@example.edu");
     EXPECT_EQ(driver.FindPath(password)->GetComponent<engine::InputField>()->value(), "s3cret");
     EXPECT_FALSE(Prefs().HasKey("unlocked"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every page of the menu's own fits the screen and its smallest text stays readable, in
+// landscape and on a portrait phone (the lobby, score log and top ten are their layers').
+TEST_F(MenuTest, EveryPageFitsTheScreenWithReadableTextInLandscapeAndPortrait) {
+    struct Screen {
+        int w, h;
+        float minTextPixels;
+    } screens[] = {{1280, 720, 20}, {1920, 1080, 20}, {1080, 2340, 14}, {720, 1280, 10}};
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        engine.application().SetScreenSize(s.w, s.h);
+        StartMenu(false);
+        auto* root = engine.scenes().Find("UIRoot")->GetComponent<engine::UIRoot>();
+        PageReply update;
+        update.failed = false;
+        update.xml = CommonFunction::StringDataToXml("\xEF\xBB\xBF<data iosVer=\"1.0\" iosForceUpdate=\"false\" iosClient=\"\" androidVer=\"2.0\" "
+                                                     "androidForceUpdate=\"false\" androidClient=\"https://s.example/\"/>");
+        std::vector<std::function<void()>> pages = {
+            [&] { control->ShowUnlockPanel(); },
+            [&] { control->ShowLogin(); },
+            [&] { control->ShowSelectGame(); },
+            [&] { check->device = "Android"; check->OnVersionReply(update); },
+        };
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            pages[i]();
+            driver.Frames(2);
+            engine::Rect screen = root->screenRect();
+            float unitsPerPixel = root->pixelSizeAdjustment();
+            int widgets = 0;
+            for (const auto& e : root->entries()) {
+                if (!e.Alive() || !e.Visible()) continue;
+                ++widgets;
+                EXPECT_GE(e.rect.xMin, screen.xMin - 1) << e.object->Path() << " page " << i;
+                EXPECT_LE(e.rect.xMax, screen.xMax + 1) << e.object->Path() << " page " << i;
+                EXPECT_GE(e.rect.yMin, screen.yMin - 1) << e.object->Path() << " page " << i;
+                EXPECT_LE(e.rect.yMax, screen.yMax + 1) << e.object->Path() << " page " << i;
+                if (auto* l = dynamic_cast<engine::Label*>(e.widget); l && !l->text().empty())
+                    EXPECT_GE(static_cast<float>(l->finalFontSize()) / unitsPerPixel, s.minTextPixels) << e.object->Path();
+            }
+            EXPECT_GT(widgets, 3) << "page " << i;
+        }
+    }
 }
 
 }  // namespace
