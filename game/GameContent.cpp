@@ -10,6 +10,7 @@
 #include "game/flow/ScenarioHandler.h"
 #include "game/flow/SceneHandler.h"
 #include "game/menu/MenuContent.h"
+#include "game/multiplayer/MultiplayerContent.h"
 #include "game/quiz/QuizContent.h"
 #include "game/scenarios/ns1a/NS1A_Scene.h"
 #include "game/records/RecordsContent.h"
@@ -24,6 +25,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterWardContent(engine);
     RegisterNS1AContent(engine);
     RegisterMenuContent(engine);
+    RegisterMultiplayerContent(engine);
 
     auto& ops = engine.Service<engine::OperationRegistry>();
     ops.Type<GameManager>("GameManager")

@@ -54,8 +54,9 @@ TEST_F(LinkTest, RoomsOfBothGroupsAreKnownToEveryClientWithCurrentCounts) {
     EXPECT_EQ(b.c.GetRoomListFromGroup("NS5A")[0]->name, name);
     EXPECT_EQ(b.c.GetRoomListFromGroup("NS5A")[0]->userCount, 1);
     Join(b, name);
-    ASSERT_TRUE(Until([&] { return c.c.GetRoomByName(name) && c.c.GetRoomByName(name)->userCount == 2; }));
-    EXPECT_EQ(a.Last(RoomEventType::UserCountChange)->userCount, 2);
+    ASSERT_TRUE(Until([&] {
+        return c.c.GetRoomByName(name) && c.c.GetRoomByName(name)->userCount == 2 && a.c.JoinedRoom()->userCount == 2;
+    }));
     // Both users are in the joined room's list, in the order they came.
     ASSERT_EQ(b.c.JoinedRoom()->userList.size(), 2u);
     EXPECT_EQ(b.c.JoinedRoom()->userList[0]->name, "Alice");
