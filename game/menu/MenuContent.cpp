@@ -212,13 +212,13 @@ GameObject* PlacePanel(Builder& b, GameObject* root, Menu_PanelControl* control,
     }
     if (!page) {
         page = b.Page(name, root, kPageDepth);
-        GameObject* w = b.Window(page, {1100, 640}, false);
-        b.AddLabel("Title", title, 34, 2, w, {0, 270}, {900, 50});
+        GameObject* w = b.Window(page, {1240, 680}, false);
+        b.AddLabel("Title", title, 34, 2, w, {0, 295}, {700, 50});
     }
     Callback back = Callback::Of(control, &Menu_PanelControl::ShowSelectGame);
     GameObject* existing = page->Find("BackButton");
     if (Button* button = existing ? existing->GetComponent<Button>() : nullptr) button->AddOnClick(back);
-    else b.AddButton("BackButton", "Back", {200, 70}, 5, page, {-420, -300}, back);
+    else b.AddButton("BackButton", "Back", {160, 60}, 5, page, {-540, 300}, back);  // top left, clear of the lobby
     return page;
 }
 
