@@ -10,12 +10,14 @@
 
 #include "MenuFixture.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Label.h"
 #include "game/core/CommonFunction.h"
 #include "game/core/LevelManager.h"
 #include "game/menu/DottedVersion.h"
+#include "game/menu/Menu_Login.h"
 #include "game/records/GameRecord.h"
 #include "game/records/GameRecordNetwork.h"
 
@@ -452,6 +454,45 @@ TEST_F(MenuTest, EveryPageFitsTheScreenWithReadableTextInLandscapeAndPortrait) {
             }
             EXPECT_GT(widgets, 3) << "page " << i;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Sign-in replies the real server does not send: an error wins over a family name, a reply
+// with neither (or that does not read) changes nothing, an error status is a lost connection.
+TEST_F(MenuTest, SignInRepliesAreReadErrorFirst) {
+    struct Case {
+        const char* what;
+        long status;
+        std::string body;
+        const char* popUp;  // nullptr: none
+        bool signedIn;
+    } cases[] = {
+        {"error and family name", 200, "\xEF\xBB\xBF<user_result><data Error=\"Account locked\" FamilyName=\"Tan\"/></user_result>",
+         "Account locked", false},
+        {"family name", 200, "\xEF\xBB\xBF<user_result><data FamilyName=\"Tan\"/></user_result>", nullptr, true},
+        {"neither", 200, "\xEF\xBB\xBF<user_result><data/></user_result>", nullptr, false},
+        {"not XML", 200, "\xEF\xBB\xBFuser_result", nullptr, false},
+        {"error status", 503, "", "The connection to Orvanel VPN is not successful. Please try again.", false},
+    };
+    StartMenu(false);
+    auto* login = driver.FindPath(kLogin)->GetComponent<Menu_Login>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs().DeleteAll();
+        control->ShowUnlockPanel();
+        if (engine::GameObject* pop = driver.FindPath(kPopUp)) pop->SetActive(false);
+        driver.Frames(1);
+        auto reply = engine::HttpRequest::Answered("https://courseware.example/azure_auth.aspx", c.status, c.body);
+        login->StartRoutine(login->LoginRequest(reply));
+        driver.Frames(2);
+        EXPECT_EQ(Shown(kPopUp), c.popUp != nullptr);
+        if (c.popUp) EXPECT_EQ(Text(kPopUpText), c.popUp);
+        EXPECT_EQ(Prefs().GetString("unlocked"), c.signedIn ? "Unlocked" : "");
+        EXPECT_EQ(ShownPanels(), std::vector<std::string>{c.signedIn ? "Panel_EnterName" : "Panel_Login"});
     }
 }
 
