@@ -94,11 +94,6 @@ void Menu_ScoreLog::CreateRecordTable() {
 }
 
 void Menu_ScoreLog::Refresh() {
-    if (scrollView) {
-        scrollView->ResetPosition();
-        if (auto* bar = scrollView->verticalScrollBar.Get()) bar->SetValue(0, false);
-        scrollView->UpdateScrollbars();
-    }
     GameRecord* store = Store();
     recordInfo = store ? store->recordList() : std::vector<GameRecordInfo>{};
     for (std::size_t i = 0; i < recordGO.size(); ++i) {
@@ -115,6 +110,12 @@ void Menu_ScoreLog::Refresh() {
         if (row->scoreLabel) row->scoreLabel->SetText(std::to_string(r.score));
         if (row->submittedSprite) row->submittedSprite->SetSpriteName(r.submitted ? "icon_correct" : "icon_alert");
         row->gameObject().SetActive(true);
+    }
+    // Back to the top once the rows are in place, so the list's extent is the new one.
+    if (scrollView) {
+        scrollView->ResetPosition();
+        if (auto* bar = scrollView->verticalScrollBar.Get()) bar->SetValue(0, false);
+        scrollView->UpdateScrollbars();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/records/Menu_ScoreLog.h"
 #include "game/records/SummaryControl.h"
 #include "game/ui/LoadingDial.h"
+#include "game/ui/ScreenFrame.h"
 #include "game/ui/UIContent.h"
 
 namespace ward {
@@ -128,10 +129,14 @@ void BuildSummary(GameObject& root) {
     root.AddComponent<engine::Panel>()->SetDepth(kSummaryDepth);
     Builder b(root);
     auto* c = root.AddComponent<SummaryControl>();
-    // The registry makes this panel 1.2 times taller: 600 design units cover the 720 screen.
-    Sprite* dim = b.AddSprite("Blocker", "panel_dim", 1280, 600, 0, &root);
+    // The dimmed screen behind the window takes the taps meant for the scene; it follows the
+    // screen (portrait too), and the registry's taller scale only makes it overhang.
+    GameObject* frame = b.Object("Frame", &root);
+    frame->AddComponent<ScreenFrame>()->SetSize(1280, 720);
+    Sprite* dim = b.AddSprite("Blocker", "panel_dim", 1280, 720, 0, &root);
     dim->SetColor(Color{0, 0, 0, 0.55f});
     dim->raycastTarget = true;
+    dim->SetAnchor(frame, 0, 0, 0, 0);
     Sprite* win = b.AddSprite("Window", "panel_popup", 1000, 500, 1, &root);
     win->raycastTarget = true;
     GameObject* w = &win->gameObject();

@@ -12,6 +12,8 @@
 #include "../courseware/ServerProcess.h"
 #include "HoldingRelay.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/ScrollBar.h"
+#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Sprite.h"
 #include "game/GameFixture.h"
 #include "game/core/GameManager.h"
@@ -326,6 +328,25 @@ TEST_F(RecordsPanels, ScoreLogSubmitsOldestFirstAndStopsAtTheFirstRejection) {
     // The oldest unsent and the refused one, then the refused one again and the newest; the
     // repeated Submit and the empty batch sent nothing.
     EXPECT_EQ(SavesWhenStopped(), 4);
+}
+
+TEST_F(RecordsPanels, ScoreLogShowsTwentyRowsFromTheTopEachTimeItIsShown) {
+    for (int i = 0; i < 21; ++i) store().Add(Record("s" + std::to_string(i), "Ana", i));
+    ManagerCenter::gameManager();
+    engine.scenes().LoadScene("Menu");
+    Frames(1);
+    ASSERT_TRUE(driver.Call("UIRoot/MenuControl", "ShowScoreLog", {}).ok);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Text("UIRoot/Panel_ScoreLog/List/Record" + std::to_string(i) + "/ScoreLabel"), std::to_string(20 - i));
+    auto* view = driver.FindPath("UIRoot/Panel_ScoreLog/List")->GetComponent<engine::ScrollView>();
+    ASSERT_NE(view, nullptr);
+    view->SetDragAmount(0, 1);
+    Frames(1);
+    ASSERT_GT(view->dragAmount().y, 0.9f);
+    ASSERT_TRUE(driver.Call("UIRoot/MenuControl", "ShowSelectGame", {}).ok);
+    ASSERT_TRUE(driver.Call("UIRoot/MenuControl", "ShowScoreLog", {}).ok);
+    EXPECT_NEAR(view->dragAmount().y, 0, 1e-3);
+    EXPECT_NEAR(view->verticalScrollBar->value(), 0, 1e-3);
 }
 
 TEST_F(RecordsPanels, TopTenTabsDropALateReplyForATabNoLongerSelected) {
