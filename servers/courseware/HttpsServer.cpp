@@ -12,6 +12,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -28,7 +29,68 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-std::mutex g_outMutex;
+// Access lines are queued in memory and written by a thread of their own: a log disk that
+// stalls (a full page cache, a slow journal) must not stall the network threads. Past
+// kMaxPending bytes, lines are dropped and counted rather than growing without end.
+constexpr std::size_t kMaxPending = 8 << 20;
+struct Output {
+    std::mutex mutex;  // guards pending, dropped, stop
+    std::condition_variable wake;
+    std::string pending;
+    std::uint64_t dropped = 0;
+    bool stop = false;
+    std::mutex writeMutex;  // one writer of standard output at a time
+    std::thread writer;
+
+    ~Output() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        if (writer.joinable()) writer.join();
+    }
+};
+Output g_out;
+
+void WritePending() {
+    std::string text;
+    std::uint64_t dropped = 0;
+    {
+        std::lock_guard lock(g_out.mutex);
+        text.swap(g_out.pending);
+        std::swap(dropped, g_out.dropped);
+    }
+    if (dropped) text += "{\"event\":\"log_lines_dropped\",\"lines\":" + std::to_string(dropped) + "}\n";
+    std::lock_guard lock(g_out.writeMutex);
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void StartWriter() {
+    std::lock_guard lock(g_out.mutex);
+    if (g_out.writer.joinable()) return;
+    g_out.stop = false;
+    g_out.writer = std::thread([] {
+        std::unique_lock lock(g_out.mutex);
+        while (!g_out.stop) {
+            g_out.wake.wait_for(lock, std::chrono::milliseconds(200));
+            lock.unlock();
+            WritePending();
+            lock.lock();
+        }
+    });
+}
+
+void StopWriter() {
+    {
+        std::lock_guard lock(g_out.mutex);
+        g_out.stop = true;
+    }
+    g_out.wake.notify_one();
+    if (g_out.writer.joinable()) g_out.writer.join();
+    WritePending();
+}
 
 std::string JsonText(std::string_view s) {
     std::string out = "\"";
@@ -60,11 +122,18 @@ std::string NowText() {
     return buf;
 }
 
+// An access line: queued. A server event (`flush`): written at once, after what is queued.
 void WriteOut(const std::string& line, bool flush) {
-    std::lock_guard lock(g_outMutex);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    if (flush) std::fflush(stdout);
+    {
+        std::lock_guard lock(g_out.mutex);
+        if (!flush && g_out.pending.size() > kMaxPending) {
+            ++g_out.dropped;
+            return;
+        }
+        g_out.pending += line;
+        g_out.pending.push_back('\n');
+    }
+    if (flush) WritePending();
 }
 
 using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
@@ -86,11 +155,9 @@ struct HttpsServer::Impl {
     std::vector<std::unique_ptr<Worker>> workers;
     std::atomic<int> inFlight{0};
     std::atomic<bool> stopping{false};
-    std::optional<asio::steady_timer> flushTimer;
 
     Impl(Options o, WebHandler& h) : opt(std::move(o)), handler(h) {}
     void Accept(Worker& w);
-    void FlushLater();
 };
 
 namespace {
@@ -225,18 +292,6 @@ void HttpsServer::Impl::Accept(Worker& w) {
     });
 }
 
-void HttpsServer::Impl::FlushLater() {
-    flushTimer->expires_after(std::chrono::milliseconds(500));
-    flushTimer->async_wait([this](beast::error_code ec) {
-        if (ec) return;
-        {
-            std::lock_guard lock(g_outMutex);
-            std::fflush(stdout);
-        }
-        FlushLater();
-    });
-}
-
 HttpsServer::HttpsServer(Options options, WebHandler& handler) : impl_(std::make_unique<Impl>(std::move(options), handler)) {}
 
 HttpsServer::~HttpsServer() { Stop(0); }
@@ -271,8 +326,7 @@ std::uint16_t HttpsServer::Start() {
         s.Accept(*w);
         s.workers.push_back(std::move(w));
     }
-    s.flushTimer.emplace(s.workers[0]->io);
-    s.FlushLater();
+    StartWriter();
     for (auto& w : s.workers) w->thread = std::thread([io = &w->io] { io->run(); });
     return port;
 }
@@ -291,8 +345,7 @@ void HttpsServer::Stop(int graceSeconds) {
     for (auto& w : s.workers) w->io.stop();
     for (auto& w : s.workers)
         if (w->thread.joinable()) w->thread.join();
-    std::lock_guard lock(g_outMutex);
-    std::fflush(stdout);
+    StopWriter();
 }
 
 

@@ -43,7 +43,7 @@ TEST(CoursewareCrash, EverySaveAnsweredOkSurvivesSigkill) {
             return r->IsDone() && ward::GameRecordNetwork::ReadSaveReply(*r).accepted();
         });
     };
-    ASSERT_TRUE(RunUntil(engine, [&] { return okCount() >= 20; }));
+    ASSERT_TRUE(RunUntil(engine, [&] { return okCount() >= 20; })) << server->Output();
     server->Signal(SIGKILL);
     EXPECT_EQ(server->Wait(10), 128 + SIGKILL);
     ASSERT_TRUE(RunUntil(engine, [&] { return http.Active() == 0; }));
