@@ -103,6 +103,8 @@ void RoomServer::Receive(int conn, const Message& m, double now) {
     c.lastActive = now;
     ++stats_.framesIn;
     const Object& b = m.body;
+    if (static_cast<int>(m.type) >= static_cast<int>(Type::LoginOk))
+        return BadFrame(conn, "message type " + std::to_string(static_cast<int>(m.type)) + " is sent by servers only", now);
     if (m.type == Type::Login) return Login(c, b);
     if (!c.user) {
         if (m.type == Type::Logout) return Drop(conn, "Logged out.");
@@ -120,9 +122,7 @@ void RoomServer::Receive(int conn, const Message& m, double now) {
         case Type::SetUserVariables: return SetUserVars(c, b);
         case Type::PublicMessage: return PublicMessage(c, b);
         case Type::Extension: return Extension(c, b);
-        case Type::Logout: return Drop(conn, "Logged out.");
-        default:
-            BadFrame(conn, "message type " + std::to_string(static_cast<int>(m.type)) + " is sent by servers only", now);
+        default: return Drop(conn, "Logged out.");  // Logout
     }
 }
 

@@ -229,7 +229,10 @@ bool RawLink::ReadUntil(engine::room::Type type, engine::room::Object* body, dou
 
 bool RawLink::Closed(double seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!closed_ && std::chrono::steady_clock::now() < until) Read(0.1);
+    while (!closed_ && std::chrono::steady_clock::now() < until) {
+        in_.clear();  // whatever came is not looked at
+        Read(0.1);
+    }
     return closed_;
 }
 
