@@ -52,6 +52,10 @@ void Menu_SelectGame::OnClick_Next() {
         return;
     }
     if (selectedScene != Scene::NS5A && selectedScene != Scene::NS5B) {
+        if (!engine().scenes().IsRegistered(ToString(selectedScene))) {
+            engine::Log::Error("{}: this build has no scene {}; nothing loaded", DebugName(), ToString(selectedScene));
+            return;
+        }
         ShowLoading(true);
         StartRoutine(LoadAfterAFrame(selectedScene));
         return;
