@@ -1,7 +1,6 @@
 #include "game/records/SummaryControl.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/Engine.h"
 #include "engine/fsm/GlobalVariables.h"
@@ -62,9 +61,8 @@ int SummaryControl::CurrentScore() const {
 }
 
 std::string SummaryControl::ClassText() const {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "T%02d", selectedClass + 1);
-    return buf;
+    std::string n = std::to_string(selectedClass + 1);
+    return "T" + std::string(n.size() < 2 ? 2 - n.size() : 0, '0') + n;
 }
 
 void SummaryControl::Show(engine::GameObject* o, bool on) {
