@@ -59,7 +59,11 @@ int Serve(const std::string& listen, const std::filesystem::path& dataDir, const
     HttpsServer::Options opt;
     opt.address = listen.substr(0, colon);
     if (opt.address.size() > 2 && opt.address.front() == '[') opt.address = opt.address.substr(1, opt.address.size() - 2);
-    opt.port = static_cast<std::uint16_t>(std::stoi(listen.substr(colon + 1)));
+    std::string portText = listen.substr(colon + 1);
+    if (portText.empty() || portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(portText) > 65535)
+        throw std::runtime_error("--listen: \"" + portText + "\" is not a port (0 to 65535)");
+    opt.port = static_cast<std::uint16_t>(std::stoi(portText));
     opt.threads = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     opt.accessLog = accessLog;
     opt.readTimeoutSeconds = readTimeout;
