@@ -33,9 +33,8 @@ void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void PopUp(const std::string& msg) { ManagerCenter::uiManager().ShowPopMsg(msg, engine::Callback()); }
-void PopUp(const std::string& msg, const std::string& textButton) {
-    ManagerCenter::uiManager().ShowPopMsg(msg, textButton, engine::Callback());
-}
+// The caption is set each time: the pop-up keeps the last one, and "Try Again" from the
+// version check would otherwise stay on a message that has nothing to try again.
+void PopUp(const std::string& msg) { ManagerCenter::uiManager().ShowPopMsg(msg, "OK", engine::Callback()); }
 
 }  // namespace ward::menu

@@ -19,8 +19,7 @@ std::string Trim(std::string_view text);
 bool SetGlobal(engine::Engine& engine, std::string_view name, const engine::Value& value, std::string_view who);
 // Shows or hides an optional object.
 void SetShown(engine::GameObject* object, bool shown);
-// The pop-up message of the panel registry, with or without a new button caption.
+// The pop-up message of the panel registry, with no action and the caption "OK".
 void PopUp(const std::string& msg);
-void PopUp(const std::string& msg, const std::string& textButton);
 
 }  // namespace ward::menu

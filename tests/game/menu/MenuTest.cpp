@@ -383,6 +383,16 @@ TEST_F(MenuTest, UnreachableServerOffersTryAgainAndANewCheckStopsTheOldOne) {
     EXPECT_EQ(http.Active(), 0u);  // waiting its second again
     Wait(kPopUp);
     EXPECT_TRUE(ShownPanels().empty());
+
+    // The menu's own messages say OK, not the check's Try Again.
+    control->ShowUnlockPanel();
+    check->StopRoutine(check->cor);
+    Tap("Try Again", true);
+    check->StopRoutine(check->cor);
+    driver.Frames(1);
+    Tap("Sign In", true);
+    EXPECT_EQ(Text(kPopUpText), "Please fill in email and password");
+    EXPECT_EQ(Text(kPopUpCaption), "OK");
 }
 
 TEST_F(MenuTest, SignInAsksForBothFieldsMasksThePasswordAndReportsNoConnection) {
