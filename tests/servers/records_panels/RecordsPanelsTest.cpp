@@ -265,6 +265,29 @@ TEST(SummaryBestEarlierScore, FromZeroUpTheOldestOfEqualsOrNothing) {
     EXPECT_EQ(ward::SummaryControl::GetHighestExistingRecord(list({0}))->score, 0);
 }
 
+using SummarySelectors = wardtest::GameTest;
+
+TEST_F(SummarySelectors, StopAtBothEndsAndStoredIndicesOutOfRangeStartAtTheFirst) {
+    prefs().SetInt("studentYear", 7);  // not a year index: taken as the first, with a log line
+    prefs().SetInt("studentGroup", 19);
+    auto* s = ManagerCenter::controllerManager().GetController<ward::SummaryControl>("Prefabs/Panel_Summary");
+    ASSERT_NE(s, nullptr);
+    s->SetupSummary();
+    EXPECT_TRUE(log.Contains("\"studentYear\" is 7"));
+    EXPECT_EQ(s->yearLabel->text(), "2.1");
+    EXPECT_EQ(s->classLabel->text(), "T20");
+    s->AddClass();
+    s->MinusYear();
+    EXPECT_EQ(s->classLabel->text(), "T20");
+    EXPECT_EQ(s->yearLabel->text(), "2.1");
+    for (int i = 0; i < 25; ++i) s->MinusClass();
+    for (int i = 0; i < 5; ++i) s->AddYear();
+    EXPECT_EQ(s->classLabel->text(), "T01");
+    EXPECT_EQ(s->yearLabel->text(), "3.2");
+    EXPECT_EQ(s->selectedClass, 0);
+    EXPECT_EQ(s->selectedYear, 3);
+}
+
 TEST_F(RecordsPanels, ScoreLogSubmitsOldestFirstAndStopsAtTheFirstRejection) {
     store().Add(Record("s1", "Ana", 100, "NS1A", 140, true));
     store().Add(Record("s1", "Ana", 110));
