@@ -3,7 +3,10 @@
 #include "NS1AFixture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/widgets/Sprite.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/scenarios/ns1a/BedAdjustment.h"
 #include "game/scenarios/ns1a/NS1A_BedAdjustmentControl.h"
+#include "game/ward/WardCamera.h"
 #include "game/scenarios/ns1a/NS1A_ECGDragDropControl.h"
 #include "game/scenarios/ns1a/NS1A_LungQuizControl.h"
 
@@ -152,6 +155,26 @@ TEST_F(BedTest, BedsPulseGreenWhileShownAndGoDarkWhenHidden) {
     bed->gameObject().SetActive(false);
     EXPECT_EQ(Glow(bed->bed1.Get()), 0.0f);
     EXPECT_EQ(Glow(bed->bed2.Get()), 0.0f);
+}
+
+// The prompt: both beds glow and take taps until UnInit; a tap on either tells the story.
+TEST_F(BedTest, ThePromptWaitsForATapOnTheBed) {
+    auto* prompt = Component<BedAdjustment>("BedPrompt");
+    Object("Main Camera")->GetComponent<WardCamera>()->JumpTo(Object("NS1A_Waypoints/Bed"));
+    auto r = driver.Tap3D("Bed1");
+    EXPECT_FALSE(r.ok);  // not tappable before the prompt
+    prompt->Init();
+    Frames(20);
+    EXPECT_GT(Glow(bed->bed1.Get()), 0.1f);
+    r = driver.Tap3D("Bed1");
+    ASSERT_TRUE(r.ok) << r.error;
+    Frames(1);
+    EXPECT_EQ(Last(), "ActionDone");
+    prompt->UnInit();
+    Frames(1);
+    EXPECT_EQ(Glow(bed->bed1.Get()), 0.0f);
+    EXPECT_EQ(bed->bed1->GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_EQ(bed->bed2->GetComponent<ItmClick>(), nullptr);
 }
 
 class MonitoringTest : public wardtest::NS1ATest {
