@@ -1,6 +1,6 @@
 // The asthma scenario played headless with every answer right, from its first line to the
-// summary: the scenario part of tests/playthroughs/NS1A_perfect.script (the menu part waits
-// for the courseware server's answers in real time, so it is left out). About 122 s of game
+// summary's score: the scenario part of tests/playthroughs/NS1A_perfect.script (the menu part and
+// the submission wait for the courseware server's answers in real time, so they are left out). About 122 s of game
 // time at the 1/60 s frame. Target: under 1 s of wall time per run in a release build.
 // Run from the source folder (or set WARDSIM_CONTENT_DIR) so the script and content are found.
 #include <benchmark/benchmark.h>
@@ -25,7 +25,12 @@ std::string ScenarioPart() {
     ss << in.rdbuf();
     std::string text = ss.str();
     auto at = text.find("# ---- Section 1");
-    return at == std::string::npos ? std::string() : text.substr(at);
+    if (at == std::string::npos) return {};
+    // Up to the summary's score: the submission needs a courseware server.
+    auto summary = text.find("# ---- The summary", at);
+    std::string part = text.substr(at, summary == std::string::npos ? std::string::npos : summary - at);
+    return part + "wait-visible UIRoot/Panel_Summary 60\n"
+                  "expect-text UIRoot/Panel_Summary/Window/NewScoreLabel \"140 / 140\"\n";
 }
 
 void BM_NS1APerfectRun(benchmark::State& state) {
