@@ -68,21 +68,41 @@ std::shared_ptr<HttpRequest> HttpRequest::Answered(std::string url, long status,
 HttpClient::HttpClient(Engine& engine) : engine_(engine) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
     engine_.AddTicker(this);
 }
 
 HttpClient::~HttpClient() {
     engine_.RemoveTicker(this);
     for (auto& r : active_) {
-        curl_multi_remove_handle(multi_, r->easy_);
+        curl_multi_remove_handle(r->multi_, r->easy_);
         curl_easy_cleanup(r->easy_);
         curl_slist_free_all(static_cast<curl_slist*>(r->headers_));
         r->easy_ = nullptr;
         r->error_ = "the client was shut down";
         r->failed_ = r->done_ = true;
     }
-    curl_multi_cleanup(multi_);
+    for (auto& p : pools_) curl_multi_cleanup(p.multi);
+}
+
+// libcurl reuses a kept connection without asking the CA callback again (it is no part of the
+// settings a connection must match), so each CA setting gets a connection cache of its own.
+void* HttpClient::PoolFor(const std::string& caFile) {
+    for (auto& p : pools_)
+        if (p.caFile == caFile) return p.multi;
+    CURLM* m = curl_multi_init();
+    if (m) pools_.push_back({caFile, m});
+    return m;
+}
+
+void HttpClient::DropIdlePools() {
+    const std::string& current = engine_.Service<Platform>().settings().caFile;
+    std::erase_if(pools_, [&](Pool& p) {
+        if (p.caFile == current) return false;
+        for (auto& r : active_)
+            if (r->multi_ == p.multi) return false;
+        curl_multi_cleanup(p.multi);
+        return true;
+    });
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) { return Start(url, nullptr, {}); }
@@ -95,9 +115,13 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, std::stri
     const Settings& settings = engine_.Service<Platform>().settings();
     auto r = std::make_shared<HttpRequest>();
     r->url_ = url;
-    CURL* e = curl_easy_init();
+    DropIdlePools();
+    void* multi = PoolFor(settings.caFile);
+    CURL* e = multi ? curl_easy_init() : nullptr;
     if (!e) return HttpRequest::Failed(url, "cannot start a request");
     r->easy_ = e;
+    r->multi_ = multi;
+    r->caFile_ = settings.caFile;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -112,7 +136,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, std::stri
     curl_easy_setopt(e, CURLOPT_PRIVATE, r.get());
     if (!settings.caFile.empty()) {
         curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, AddCa);
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &settings.caFile);
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &r->caFile_);
     }
     if (body) {
         r->requestBody_ = std::move(*body);
@@ -124,7 +148,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, std::stri
         r->headers_ = h;
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, h);
     }
-    curl_multi_add_handle(multi_, e);
+    curl_multi_add_handle(multi, e);
     active_.push_back(r);
     return r;
 }
@@ -133,15 +157,20 @@ void HttpClient::Advance(const Clock&) { Pump(); }
 
 void HttpClient::Pump() {
     if (active_.empty()) return;
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
-        if (m->msg != CURLMSG_DONE) continue;
-        HttpRequest* r = nullptr;
-        curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &r);
-        if (r) Finish(*r, m->data.result);
+    std::vector<std::pair<HttpRequest*, int>> ended;
+    for (auto& p : pools_) {
+        int running = 0;
+        curl_multi_perform(p.multi, &running);
+        int left = 0;
+        while (CURLMsg* m = curl_multi_info_read(p.multi, &left)) {
+            if (m->msg != CURLMSG_DONE) continue;
+            HttpRequest* r = nullptr;
+            curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &r);
+            if (r) ended.emplace_back(r, m->data.result);
+        }
     }
+    for (auto& [r, code] : ended) Finish(*r, code);
+    if (!ended.empty()) DropIdlePools();
 }
 
 void HttpClient::Finish(HttpRequest& r, int code) {
@@ -157,10 +186,11 @@ void HttpClient::Finish(HttpRequest& r, int code) {
         r.error_ = r.statusLine_.empty() ? "HTTP " + std::to_string(r.status_) : r.statusLine_;
         Log::Warn("HttpClient: {} answered {}", r.url_, r.error_);
     }
-    curl_multi_remove_handle(multi_, e);
+    curl_multi_remove_handle(r.multi_, e);
     curl_easy_cleanup(e);
     curl_slist_free_all(static_cast<curl_slist*>(r.headers_));
     r.easy_ = nullptr;
+    r.multi_ = nullptr;
     r.headers_ = nullptr;
     r.requestBody_.clear();
     r.done_ = true;
@@ -169,8 +199,13 @@ void HttpClient::Finish(HttpRequest& r, int code) {
 
 void HttpClient::Wait(int maxMs) {
     if (active_.empty()) return;
-    int n = 0;
-    curl_multi_poll(multi_, nullptr, 0, maxMs, &n);
+    // Usually one pool; while an old one drains, each waits a share of the time.
+    int share = std::max(1, maxMs / static_cast<int>(pools_.size()));
+    for (auto& p : pools_) {
+        int n = 0;
+        curl_multi_poll(p.multi, nullptr, 0, share, &n);
+        if (n > 0) return;
+    }
 }
 
 }  // namespace engine

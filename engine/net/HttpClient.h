@@ -4,7 +4,8 @@
 //   auto req = engine.Service<HttpClient>().Post(url, body);
 //   co_await WaitFor{*req};   // keep the shared_ptr in a local (see Routine.h)
 // Certificates are always verified (chain, host name, dates). Settings (Platform): caFile adds a
-// trusted CA to the system's, requestTimeoutSeconds ends a request with a failure.
+// trusted CA to the system's, requestTimeoutSeconds ends a request with a failure. Connections
+// are kept for reuse per CA setting: one verified under a CA is never reused once it is not trusted.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -37,11 +38,20 @@ public:
     std::size_t Active() const { return active_.size(); }
 
 private:
+    // A libcurl multi handle and so a connection cache of its own, for one CA setting.
+    struct Pool {
+        std::string caFile;
+        void* multi = nullptr;
+    };
+
     std::shared_ptr<HttpRequest> Start(const std::string& url, std::string* body, const std::string& contentType);
+    void* PoolFor(const std::string& caFile);
     void Finish(HttpRequest& r, int curlCode);
+    // Closes the pools of other CA settings once their transfers ended.
+    void DropIdlePools();
 
     Engine& engine_;
-    void* multi_ = nullptr;
+    std::vector<Pool> pools_;
     std::vector<std::shared_ptr<HttpRequest>> active_;
 };
 

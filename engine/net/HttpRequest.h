@@ -36,7 +36,9 @@ private:
     bool failed_ = false;
     bool done_ = false;
     bool tooLarge_ = false;
+    std::string caFile_;  // the CA setting it was started under (read when connecting)
     void* easy_ = nullptr;
+    void* multi_ = nullptr;  // the client's connection pool for that CA setting
     void* headers_ = nullptr;
     char errorBuffer_[256] = {};
 };

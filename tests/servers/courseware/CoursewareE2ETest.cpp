@@ -253,7 +253,9 @@ TEST_F(Courseware, BadInputIsRefusedAndNothingIsStored) {
 }
 
 TEST_F(Courseware, UnreachableUntrustedAndSilentServersFail) {
-    // An untrusted certificate: the system roots do not know the test's CA.
+    // An untrusted certificate: the system roots do not know the test's CA. A connection that
+    // was verified while the CA was trusted must not carry a request once it no longer is.
+    EXPECT_TRUE(Save(Record("s1", "Ana", 1)).accepted());
     engine.Service<engine::Platform>().mutableSettings().caFile.clear();
     SaveOutcome untrusted = Save(Record("s1", "Ana", 1));
     EXPECT_EQ(untrusted.kind, SaveOutcome::Kind::Failed);
