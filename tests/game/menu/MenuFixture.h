@@ -40,6 +40,7 @@ protected:
     ward::Menu_PanelControl* control = nullptr;
     ward::Menu_UpdateCheck* check = nullptr;
     std::vector<ward::Enums::Scene> lobbyScenes;
+    ward::MenuHooks lobbyHooks;  // the real lobby's, for tests against a room server
 
     void SetUp() override {
         GameTest::SetUp();
@@ -48,6 +49,7 @@ protected:
         ward::ManagerCenter::Install(std::move(fake));
         // The lobby is the two-player layer's: a stand-in page here, and a recording hand-over.
         auto& hooks = engine.Service<ward::MenuHooks>();
+        lobbyHooks = hooks;
         hooks.lobbyTemplate.clear();
         hooks.handSceneToLobby = [this](engine::GameObject&, ward::Enums::Scene s) { lobbyScenes.push_back(s); };
         // Nothing listens here unless a test starts a server.

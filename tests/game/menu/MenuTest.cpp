@@ -365,11 +365,15 @@ TEST_F(MenuTest, UpdateNowOpensOnlyAnHttpsStoreAddressAndLaterGoesOn) {
 TEST_F(MenuTest, UnreachableServerOffersTryAgainAndANewCheckStopsTheOldOne) {
     StartMenu(true);
     auto& http = engine.Service<engine::HttpClient>();
-    // A second check within the first's waiting second replaces it: one request, a second later.
+    // Try Again pressed within the first check's waiting second replaces it: one request, a
+    // second after the press (the pop-up is put up here as a failed request would).
     driver.Seconds(0.5f);
-    check->CheckVersion();
+    check->OnVersionReply(PageReply{});
+    ASSERT_TRUE(Shown(kPopUp));
+    Tap("Try Again", true);
     driver.Seconds(0.7f);
     EXPECT_EQ(http.Active(), 0u) << "the first check must not have asked";
+    EXPECT_FALSE(Shown(kPopUp)) << "nor failed";
     driver.Seconds(0.4f);
     EXPECT_TRUE(http.Active() == 1u || Shown(kPopUp));
     Wait(kPopUp);
@@ -459,8 +463,9 @@ TEST_F(MenuTest, EveryPageFitsTheScreenWithReadableTextInLandscapeAndPortrait) {
                 EXPECT_LE(e.rect.xMax, screen.xMax + 1) << e.object->Path() << " page " << i;
                 EXPECT_GE(e.rect.yMin, screen.yMin - 1) << e.object->Path() << " page " << i;
                 EXPECT_LE(e.rect.yMax, screen.yMax + 1) << e.object->Path() << " page " << i;
-                if (auto* l = dynamic_cast<engine::Label*>(e.widget); l && !l->text().empty())
+                if (auto* l = dynamic_cast<engine::Label*>(e.widget); l && !l->text().empty()) {
                     EXPECT_GE(static_cast<float>(l->finalFontSize()) / unitsPerPixel, s.minTextPixels) << e.object->Path();
+                }
             }
             EXPECT_GT(widgets, 3) << "page " << i;
         }
@@ -500,7 +505,9 @@ TEST_F(MenuTest, SignInRepliesAreReadErrorFirst) {
         login->StartRoutine(login->LoginRequest(reply));
         driver.Frames(2);
         EXPECT_EQ(Shown(kPopUp), c.popUp != nullptr);
-        if (c.popUp) EXPECT_EQ(Text(kPopUpText), c.popUp);
+        if (c.popUp) {
+            EXPECT_EQ(Text(kPopUpText), c.popUp);
+        }
         EXPECT_EQ(Prefs().GetString("unlocked"), c.signedIn ? "Unlocked" : "");
         EXPECT_EQ(ShownPanels(), std::vector<std::string>{c.signedIn ? "Panel_EnterName" : "Panel_Login"});
     }
