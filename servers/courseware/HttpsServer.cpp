@@ -256,6 +256,9 @@ private:
                          ",\"bytes\":" + std::to_string(size) + ",\"ms\":" + dur + "}",
                      false);
         }
+        // The reply gets a time limit of its own: a save answered after a slow commit must not
+        // inherit what was left of the read's, and a client that stops reading is let go.
+        beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(server_.opt.readTimeoutSeconds));
         asio::async_write(stream_, asio::buffer(out_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
             --self->server_.inFlight;
             if (ec) return;

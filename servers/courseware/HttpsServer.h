@@ -3,7 +3,8 @@
 // Asio and Beast. One io_context per thread, each with its own SO_REUSEPORT acceptor on the same
 // port: the kernel spreads connections and no lock is shared on the request path.
 // TLS 1.2 and 1.3 only. Limits: a request body of 64 KiB, headers of 8 KiB; a request must arrive
-// whole (and an idle keep-alive connection must send its next one) within the read time limit.
+// whole (and an idle keep-alive connection must send its next one) within the read time limit,
+// and a reply must be taken within the same time.
 #include <cstdint>
 #include <functional>
 #include <memory>

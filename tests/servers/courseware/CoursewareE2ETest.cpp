@@ -176,6 +176,15 @@ TEST_F(Courseware, SignInAndVersionsSetFromTheCommandLine) {
     EXPECT_FALSE(wrong.errorMessage.empty());
     EXPECT_EQ(wrong.errorMessage, unknown.errorMessage);  // never tells whether the address exists
 
+    // Failed attempts are slowed: past a few from one address, even a right password (here of
+    // another account) waits, without a check, and the reply says so.
+    ASSERT_EQ(ServerProcess::Command("users add ola@example.edu --family-name Berg " + db, "other pass\n"), 0);
+    for (int i = 0; i < 5; ++i) Login("nobody" + std::to_string(i) + "@example.edu", "guess");
+    auto slowed = Login("ola@example.edu", "other pass");
+    EXPECT_FALSE(slowed.succeeded);
+    EXPECT_NE(slowed.errorMessage, wrong.errorMessage);
+    EXPECT_FALSE(slowed.errorMessage.empty());
+
     std::optional<ward::PageReply> v;
     engine.routines().Start(nullptr, GameRecordNetwork::GetVersion(engine, [&](auto& r) { v = r; }));
     ASSERT_TRUE(RunUntil(engine, [&] { return v.has_value(); }));
