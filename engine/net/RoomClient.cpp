@@ -108,6 +108,18 @@ void RoomClient::OnFrame(room::Message m) { Push({Incoming::Frame, false, {}, st
 void RoomClient::OnBadFrame(const std::string& e) { Push({Incoming::Bad, false, e, {}}); }
 void RoomClient::OnClosed(const std::string& reason) { Push({Incoming::Closed, false, reason, {}}); }
 
+void RoomClient::Feed(std::string_view bytes) {
+    connected_ = true;
+    for (;;) {
+        room::DecodeResult r = room::Decode(bytes);
+        if (r.status == room::DecodeResult::NeedMore) return;
+        if (r.status == room::DecodeResult::TooLarge) return OnBadFrame(r.error);
+        if (r.status == room::DecodeResult::Skip) OnBadFrame(r.error);
+        else OnFrame(std::move(r.message));
+        bytes.remove_prefix(r.consumed);
+    }
+}
+
 void RoomClient::ProcessEvents() {
     std::deque<Incoming> batch;
     {

@@ -112,6 +112,9 @@ public:
     void ProcessEvents();
     // Hands an event straight to its listener, as if the server had sent it.
     void Dispatch(const RoomEvent& e);
+    // Reads `bytes` as if the server had sent them (for tools and the fuzz target); what is
+    // whole is queued for the next ProcessEvents.
+    void Feed(std::string_view bytes);
 
     // Requests.
     void Login(const std::string& user, const std::string& password, const std::string& zone);

@@ -7,18 +7,23 @@ namespace {
 
 enum Tag : std::uint8_t { TagText = 1, TagInt = 2, TagBool = 3, TagObject = 4, TagList = 5 };
 
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing past U+10FFFF, so another
+// implementation's strict decoder reads every text this one lets through.
 bool ValidUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
         std::size_t n;
+        unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
         if (c < 0x80) n = 0;
         else if (c >= 0xC2 && c <= 0xDF) n = 1;
-        else if ((c >> 4) == 0xE) n = 2;
-        else if (c >= 0xF0 && c <= 0xF4) n = 3;
+        else if (c >= 0xE0 && c <= 0xEF) n = 2, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        else if (c >= 0xF0 && c <= 0xF4) n = 3, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
         else return false;
         if (n > s.size() - i - 1) return false;
-        for (std::size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+        for (std::size_t k = 1; k <= n; ++k) {
+            auto b = static_cast<unsigned char>(s[i + k]);
+            if (k == 1 ? (b < lo || b > hi) : (b >> 6) != 0x2) return false;
+        }
         i += n + 1;
     }
     return true;
@@ -65,7 +70,7 @@ public:
             U8(TagObject);
             Obj(*o, depth + 1);
         } else if (auto* l = std::get_if<List>(&v.v)) {
-            if (l->size() > MaxEntries * 16) throw std::length_error("room protocol: list too long");
+            if (l->size() > MaxListItems) throw std::length_error("room protocol: list too long");
             U8(TagList);
             U16(l->size());
             for (auto& item : *l) Obj(item, depth + 1);
@@ -156,6 +161,7 @@ public:
             case TagList: {
                 std::size_t n;
                 if (!U16(n)) return false;
+                if (n > MaxListItems) return Fail("list too long");
                 List l;
                 for (std::size_t i = 0; i < n; ++i) {
                     Object o;

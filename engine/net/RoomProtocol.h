@@ -19,7 +19,8 @@ inline constexpr std::uint8_t Version = 1;
 inline constexpr std::size_t MaxFrameBytes = 64 * 1024;  // after the length field
 inline constexpr std::size_t MaxNameBytes = 32;          // user, room, group, variable and key names
 inline constexpr std::size_t MaxTextBytes = 1024;        // a text value (a message, a variable)
-inline constexpr std::size_t MaxEntries = 256;           // entries of one object, items of one list
+inline constexpr std::size_t MaxEntries = 256;           // entries of one object
+inline constexpr std::size_t MaxListItems = 4096;        // objects of one list
 inline constexpr int MaxDepth = 4;
 
 struct Value;
@@ -27,6 +28,14 @@ struct Value;
 // A parameter object: keys in the order they were put.
 struct Object {
     std::vector<std::pair<std::string, Value>> entries;
+
+    // Defined below Value: a Value holds Objects, so these need it complete (clang insists).
+    Object();
+    Object(const Object&);
+    Object(Object&&) noexcept;
+    Object& operator=(const Object&);
+    Object& operator=(Object&&) noexcept;
+    ~Object();
 
     bool Has(std::string_view key) const { return Find(key) != nullptr; }
     const Value* Find(std::string_view key) const;
@@ -51,6 +60,13 @@ struct Value {
     std::variant<std::string, std::int32_t, bool, Object, List> v;
     bool operator==(const Value&) const = default;
 };
+
+inline Object::Object() = default;
+inline Object::Object(const Object&) = default;
+inline Object::Object(Object&&) noexcept = default;
+inline Object& Object::operator=(const Object&) = default;
+inline Object& Object::operator=(Object&&) noexcept = default;
+inline Object::~Object() = default;
 
 enum class Type : std::uint8_t {
     // client to server

@@ -94,6 +94,11 @@ struct RoomNetwork::Impl {
 
     Impl(Options opt, RoomServer::Options so) : o(std::move(opt)), server(std::move(so)) {}
 
+    // `keep` stays alive until the server has let go of it.
+    void DetachLater(int conn, std::shared_ptr<Peer> keep) {
+        asio::post(io, [this, conn, keep = std::move(keep)] { server.Detach(conn); });
+    }
+
     void Listen(tcp::acceptor& a, std::uint16_t port) {
         tcp::endpoint ep(asio::ip::make_address(o.address), port);
         a.open(ep.protocol());
@@ -107,10 +112,11 @@ struct RoomNetwork::Impl {
         Impl& n;
         SslStream s;
         asio::steady_timer timer;
-        std::array<char, 16 * 1024> buf{};
+        std::array<char, 4 * 1024> buf{};
         FrameReader reader;
-        std::deque<Frame> out;
-        std::size_t queued = 0;
+        // Frames wait in `pending` while `writing` is on the wire, so a burst (a room list, a
+        // broadcast per room at start-up) leaves as one write instead of one per frame.
+        std::string pending, writing;
         int conn = 0;
         bool attached = false, closing = false, dead = false;
         std::string remote;
@@ -157,33 +163,35 @@ struct RoomNetwork::Impl {
         }
         void Deliver(const Frame& f) override {
             if (dead || closing) return;
-            queued += f->size();
-            out.push_back(f);
-            if (queued > n.o.maxQueuedBytes) {
+            pending += *f;
+            if (pending.size() + writing.size() > n.o.maxQueuedBytes) {
                 LogLine("{\"event\":\"slow_reader\",\"remote\":" + JsonString(remote) + "}");
+                pending.clear();
+                // Called from inside the server's own loop over its users: the server forgets this
+                // connection once that loop is done, not in the middle of it.
                 if (attached) {
                     attached = false;
-                    n.server.Detach(conn);
+                    n.DetachLater(conn, shared_from_this());
                 }
                 return Kill();
             }
-            if (out.size() == 1) Write();
+            if (writing.empty()) Write();
         }
         void Write() {
+            writing.swap(pending);
             auto self = shared_from_this();
-            asio::async_write(s, asio::buffer(*out.front()), [self](error_code ec, std::size_t) {
+            asio::async_write(s, asio::buffer(writing), [self](error_code ec, std::size_t) {
                 if (self->dead) return;
                 if (ec) return self->Gone();
-                self->queued -= self->out.front()->size();
-                self->out.pop_front();
-                if (!self->out.empty()) return self->Write();
+                self->writing.clear();
+                if (!self->pending.empty()) return self->Write();
                 if (self->closing) self->Kill();
             });
         }
         void Close() override {
             attached = false;  // the server has forgotten us
             closing = true;
-            if (out.empty()) return Kill();
+            if (writing.empty() && pending.empty()) return Kill();
             auto self = shared_from_this();
             timer.expires_after(std::chrono::seconds(2));
             timer.async_wait([self](error_code ec) {
@@ -221,7 +229,7 @@ struct RoomNetwork::Impl {
 
     // ---- the HTTP-tunnel port ----
     struct Http;
-    struct Tunnel : Peer {
+    struct Tunnel : Peer, std::enable_shared_from_this<Tunnel> {
         Impl& n;
         std::string sid, remote;
         int conn = 0;
@@ -229,6 +237,7 @@ struct RoomNetwork::Impl {
         std::string out;
         bool closing = false;
         double closedAt = 0;
+        double unpolledSince = 0;  // when the last poll was answered (or the session opened)
         std::shared_ptr<Http> parked;
         asio::steady_timer holdTimer;
         explicit Tunnel(Impl& impl) : n(impl), holdTimer(impl.io) {}
@@ -238,7 +247,7 @@ struct RoomNetwork::Impl {
             out += *f;
             if (out.size() > n.o.maxQueuedBytes) {
                 LogLine("{\"event\":\"slow_reader\",\"remote\":" + JsonString(remote) + "}");
-                n.server.Detach(conn);
+                n.DetachLater(conn, shared_from_this());  // as for a direct connection: not inside the server's loop
                 closing = true;
                 closedAt = Now();
                 out.clear();
@@ -345,6 +354,7 @@ struct RoomNetwork::Impl {
                 static const char* hex = "0123456789abcdef";
                 for (unsigned char c : raw) t->sid += hex[c >> 4], t->sid += hex[c & 15];
                 t->remote = remote;
+                t->unpolledSince = Now();
                 t->conn = n.server.Attach(t.get(), Now());
                 n.tunnels[t->sid] = t;
                 return Respond(200, "text/plain", t->sid, close);
@@ -421,7 +431,19 @@ struct RoomNetwork::Impl {
                 if (t->closing && now - t->closedAt > 10) {
                     t->holdTimer.cancel();
                     it = tunnels.erase(it);
-                } else ++it;
+                    continue;
+                }
+                // A live client always has a poll waiting or on its way: a session nobody polls
+                // is a device that dropped out, and its partner should hear of it now rather
+                // than after the idle timeout.
+                if (!t->closing && !t->parked && now - t->unpolledSince > o.tunnelSeconds) {
+                    LogLine("{\"event\":\"tunnel_gone\",\"remote\":" + JsonString(t->remote) + "}");
+                    server.Detach(t->conn);
+                    t->closing = true;
+                    t->closedAt = now;
+                    t->out.clear();
+                }
+                ++it;
             }
             Sweep();
         });
@@ -432,6 +454,7 @@ void RoomNetwork::Impl::Tunnel::Flush() {
     std::shared_ptr<Http> h = std::move(parked);
     parked.reset();
     holdTimer.cancel();
+    unpolledSince = Now();
     if (!h || h->dead) return;
     if (closing && out.empty()) {
         n.tunnels.erase(sid);  // may free this tunnel: nothing below touches it

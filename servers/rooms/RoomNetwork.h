@@ -20,6 +20,7 @@ public:
         std::string certFile, keyFile;
         std::size_t maxQueuedBytes = 4 << 20;  // a client that reads nothing is closed past this
         int pollHoldMs = 5000;                 // a tunnel poll waits this long for frames
+        double tunnelSeconds = 10;             // a tunnel session with no poll for this long is gone
         int handshakeSeconds = 10;
     };
 

@@ -50,7 +50,8 @@ std::string JsonString(const std::string& text) {
     return out + "\"";
 }
 
-void RoomServer::Log(const std::string& event, const std::string& fields) {
+void RoomServer::Log(const std::string& event, const std::string& fields) const {
+    if (!o_.log) return;
     LogLine("{\"event\":" + JsonString(event) + (fields.empty() ? "" : "," + fields) + "}");
 }
 

@@ -37,6 +37,7 @@ public:
         double idleSeconds = 30;   // a connection that sends nothing for this long is dropped
         int maxVariables = 16;     // per room and per user
         int maxBadFrames = 50;     // per connection, then it is closed
+        bool log = true;           // JSON lines on standard output
     };
     struct Stats {
         std::size_t connections = 0, users = 0, rooms = 0;
@@ -105,7 +106,7 @@ private:
     static Object UserRecord(const User& u);
     Room* FindRoom(int id);
     Room* FindRoom(const std::string& name);
-    static void Log(const std::string& event, const std::string& fields);
+    void Log(const std::string& event, const std::string& fields) const;
 
     Options o_;
     std::map<int, Conn> conns_;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     CLI::App app{"wardsim-rooms: the room server for two-player play"};
     std::string listen = "127.0.0.1", cert, key;
     int port = 9090, httpPort = 8080;
-    double idle = 30;
+    double idle = 30, tunnelGap = 10;
     std::filesystem::path dataDir = "/var/lib/wardsim-rooms";
     if (const char* v = std::getenv("WARDSIM_DATA_DIR"); v && *v) dataDir = v;
     bool dev = false;
@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     app.add_flag("--dev", dev, "make or reuse the local CA and localhost certificate in the data directory");
     app.add_option("--data-dir", dataDir, "where the dev certificates live");
     app.add_option("--idle-timeout", idle, "seconds of silence after which a client is dropped (default 30)")
+        ->check(CLI::Range(1.0, 3600.0));
+    app.add_option("--tunnel-timeout", tunnelGap,
+                   "seconds without a poll after which a tunnel client is gone (default 10)")
         ->check(CLI::Range(1.0, 3600.0));
     CLI11_PARSE(app, argc, argv);
 
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
         no.httpPort = static_cast<std::uint16_t>(httpPort);
         no.certFile = cert;
         no.keyFile = key;
+        no.tunnelSeconds = tunnelGap;
         rooms::RoomServer::Options so;
         so.idleSeconds = idle;
         rooms::RoomNetwork net(no, so);

@@ -97,26 +97,37 @@ TEST_F(BadInputTest, TruncatedHugeAndEndlessGarbageCloseOnlyThatConnection) {
     StillServing();
 }
 
+// The sink overflows while the server is sending to the room (public lines) or to every user
+// (room variables): either way it is closed once that loop is done, not in the middle of it.
 TEST_F(BadInputTest, ClientThatNeverReadsIsClosedTheRoomGoesOn) {
     Bystanders();
-    RawLink sink(server->port(), server->caFile().string());
-    ASSERT_TRUE(sink.Write(Login("Sink")));
-    ASSERT_TRUE(sink.ReadUntil(Type::LoginOk));
     Recorder talker;
     LogIn(talker, "Talker");
     Create(talker, "Loud room");
-    ASSERT_TRUE(sink.Write(Encode({Type::JoinRoom, Object().PutText("room", "Loud room")})));
-    ASSERT_TRUE(sink.ReadUntil(Type::RoomJoined));
-    // From here the sink reads nothing while the talker fills its queue.
     std::string line(1000, 'x');
-    for (int i = 0; i < 12000 && server->Output().find("slow_reader") == std::string::npos; ++i) {
-        talker.c.SendPublicMessage(line, talker.c.JoinedRoom(), {});
-        if (i % 200 == 0) Until([] { return false; }, 0.02);
+    for (bool toEveryone : {false, true}) {
+        const std::string name = toEveryone ? "Sink2" : "Sink1";
+        RawLink sink(server->port(), server->caFile().string());
+        ASSERT_TRUE(sink.Write(Login(name)));
+        ASSERT_TRUE(sink.ReadUntil(Type::LoginOk));
+        ASSERT_TRUE(sink.Write(Encode({Type::JoinRoom, Object().PutText("room", "Loud room")})));
+        ASSERT_TRUE(sink.ReadUntil(Type::RoomJoined));
+        ASSERT_TRUE(Until([&] { return talker.c.JoinedRoom()->userCount == 2; }));
+        // From here the sink reads nothing while the talker fills its queue.
+        auto overflowed = [&] {
+            std::string out = server->Output();
+            return out.find("\"event\":\"logout\",\"user\":\"" + name + "\"") != std::string::npos;
+        };
+        for (int i = 0; i < 12000 && !overflowed(); ++i) {
+            if (toEveryone) talker.c.SetRoomVariables(talker.c.JoinedRoom(), {RoomVariable{"Status", {line + std::to_string(i)}}});
+            else talker.c.SendPublicMessage(line, talker.c.JoinedRoom(), {});
+            if (i % 200 == 0) Until([] { return false; }, 0.02);
+        }
+        ASSERT_TRUE(Until([&] { return talker.c.JoinedRoom() && talker.c.JoinedRoom()->userCount == 1; }, 20)) << server->Output();
+        EXPECT_NE(server->Output().find("slow_reader"), std::string::npos);
+        EXPECT_TRUE(talker.c.IsConnected()) << name;
+        StillServing();
     }
-    ASSERT_TRUE(Until([&] { return talker.c.JoinedRoom() && talker.c.JoinedRoom()->userCount == 1; }, 20)) << server->Output();
-    EXPECT_NE(server->Output().find("slow_reader"), std::string::npos);
-    EXPECT_TRUE(talker.c.IsConnected());
-    StillServing();
 }
 
 }  // namespace

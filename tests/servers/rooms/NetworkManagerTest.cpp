@@ -131,7 +131,8 @@ TEST_F(NetworkManagerTest, PartnerArrivesAndLeavesOnlyForTheRoomWeAreStillIn) {
     EXPECT_EQ(nb.curJoinedRoom->name, "Ward");
     c->LeaveRoom();
     c->JoinRoom("Ward");
-    ASSERT_TRUE(Run([&] { return a.inRoom.size() == 2; }));
+    // Carol writes once she knows she is in (before that she would write to her old room).
+    ASSERT_TRUE(Run([&] { return a.inRoom.size() == 2 && nc.curJoinedRoom && nc.curJoinedRoom->name == "Ward"; }));
     EXPECT_EQ(a.inRoom.back(), M::UserEnterRoom);
     a->UpdateGameStart(true);
     c->UpdateGameResult("ResultPass");

@@ -46,7 +46,8 @@ protected:
 
     void SetUp() override {
         GameTest::SetUp();
-        server = std::make_unique<RoomsProcess>(SharedDataDir());
+        // A tunnel client that stops polling is gone after 3 s (10 by default).
+        server = std::make_unique<RoomsProcess>(SharedDataDir(), std::vector<std::string>{"--tunnel-timeout", "3"});
         std::string out;
         ASSERT_TRUE(server->Start(&out)) << out;
         UseRooms(engine, *server);
@@ -63,6 +64,12 @@ protected:
         return PumpUntil([&] { engine.Tick(1.0f / 60.0f); nb.ProcessEvent(); nc.ProcessEvent(); nd.ProcessEvent(); }, done, seconds);
     }
     void Settle(double seconds = 0.3) { Run([] { return false; }, seconds); }
+    // Every device from here on reaches the server over the HTTP tunnel alone.
+    bool tunnel = false;
+    void TunnelOnly() {
+        UseRooms(engine, *server, ClosedPort());
+        tunnel = true;
+    }
     void Connect(Device& d, const std::string& name) {
         d->loginName = name;
         d->usingNetwork = true;
@@ -70,6 +77,7 @@ protected:
         d->ConnectToServer();
         ASSERT_TRUE(Run([&] { return !d.login.empty(); })) << name;
         ASSERT_EQ(d.login.back(), M::LoginSuccess) << d->errorMessage[M::LoginFail];
+        ASSERT_EQ(d->client()->UsingTunnel(), tunnel) << name;
     }
     void Enter(Device& d, const std::string& room) {
         std::size_t before = d.room.size();
@@ -102,13 +110,26 @@ protected:
     std::string SceneName() { return engine.scenes().ActiveScene().name(); }
 };
 
-TEST_F(TwoPlayerTest, CreatorMakesARoomPartnerComesGoesAndTheGameStartsOnBoth) {
+// The lobby over the direct port, and over the HTTP tunnel alone.
+class LobbyTest : public TwoPlayerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        TwoPlayerTest::SetUp();
+        if (GetParam()) TunnelOnly();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(BothTransports, LobbyTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Tunnel" : "Direct"); });
+
+TEST_P(LobbyTest, CreatorMakesARoomPartnerComesGoesAndTheGameStartsOnBoth) {
     Connect(*a, "Ann");
     auto* lobby = ShowLobby(ward::Enums::Scene::NS5A);
     EXPECT_EQ(Label("RoomList/SceneName"), "NS5A");
     EXPECT_EQ(Label("RoomList/GameName"), "NS 5A - Perioperative and Emergency Care");
     ASSERT_TRUE(Run([&] { return !Label("RoomList/RoomNameBox/RoomName").empty(); }));  // the server's proposal
+    Settle(1.0);  // each showing asks once; over the tunnel the last answer may come a poll later
     std::string room = Label("RoomList/RoomNameBox/RoomName");
+    EXPECT_EQ(room, a->roomNames.back());
     ASSERT_TRUE(Shown("UIRoot/Lobby/RoomList/CreateButton"));
     Tap("UIRoot/Lobby/RoomList/CreateButton");
     ASSERT_TRUE(Run([&] { return lobby->InsideRoom(); }));
@@ -148,7 +169,7 @@ TEST_F(TwoPlayerTest, CreatorMakesARoomPartnerComesGoesAndTheGameStartsOnBoth) {
     EXPECT_EQ(na->curJoinedRoom->name, room);
 }
 
-TEST_F(TwoPlayerTest, JoinerPicksFromTheListBecomesPlayerOneWhenTheCreatorLeaves) {
+TEST_P(LobbyTest, JoinerPicksFromTheListBecomesPlayerOneWhenTheCreatorLeaves) {
     Connect(b, "Ben");
     Connect(c, "Cy");
     Make(b, "Ward B", "NS5B");
@@ -213,16 +234,20 @@ TEST_F(TwoPlayerTest, LobbyKeepsOneSubscriptionAndDropsThemWhenHidden) {
     EXPECT_EQ(na->OnRoomEvent.Count(), 1u);
 }
 
-class PartnerTest : public TwoPlayerTest, public ::testing::WithParamInterface<int> {
+// This device is player 1 (it made the room) or 2; both devices over the direct port, or both
+// over the HTTP tunnel alone (the direct port closed).
+class PartnerTest : public TwoPlayerTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {
 protected:
     ward::MultiPlayMsgControl* msg = nullptr;
     engine::StateMachine* graph = nullptr;
 
-    // This device is player GetParam(): player 1 made the room.
+    int Player() const { return std::get<0>(GetParam()); }
+    bool Tunnel() const { return std::get<1>(GetParam()); }
     void Play() {
+        if (Tunnel()) TunnelOnly();
         Connect(*a, "Ann");
         Connect(b, "Ben");
-        if (GetParam() == 1) {
+        if (Player() == 1) {
             Make(*a, "Ward", "NS5A");
             Enter(b, "Ward");
         } else {
@@ -230,7 +255,7 @@ protected:
             Enter(*a, "Ward");
         }
         ASSERT_TRUE(Run([&] { return na->curJoinedRoom->userList.size() == 2 && nb.curJoinedRoom->userList.size() == 2; }));
-        engine.Service<engine::GlobalVariables>().Find("playerNum")->Set(engine::Value(GetParam()));
+        engine.Service<engine::GlobalVariables>().Find("playerNum")->Set(engine::Value(Player()));
         engine::GameObject* init = engine.CreateObject("Initializer");
         init->SetTag("SceneInitializer");
         graph = init->AddComponent<engine::StateMachine>();
@@ -250,7 +275,7 @@ protected:
 
 TEST_P(PartnerTest, TurnsLinesSharedResultAndCriticalQuestion) {
     Play();
-    const bool first = GetParam() == 1;
+    const bool first = Player() == 1;
     // Turn taking: player 1 goes on once the partner has caught up, player 2 once it is ahead.
     if (first) {
         msg->SendMultiMsg("I checked the airway.");
@@ -315,12 +340,17 @@ TEST_P(PartnerTest, TurnsLinesSharedResultAndCriticalQuestion) {
     ASSERT_TRUE(Run([&] { return State() == "ScenarioB"; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPlayers, PartnerTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(BothPlayersBothTransports, PartnerTest, ::testing::Combine(::testing::Values(1, 2), ::testing::Bool()),
+                         [](const auto& info) {
+                             return "Player" + std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Tunnel" : "Direct");
+                         });
 
 TEST_P(PartnerTest, PartnerCutOffDuringPlayEndsTheGameHere) {
     Play();
     nb.client()->Disconnect();  // the partner's device drops out without a word
-    ASSERT_TRUE(Run([&] { return Shown(kPopUp); }));
+    // Over the tunnel the server sees it when the partner's polls stop: a held poll (up to 5 s)
+    // answers, then no poll follows for the tunnel timeout.
+    ASSERT_TRUE(Run([&] { return Shown(kPopUp); }, 20));
     EXPECT_EQ(Text(kPopUpText), "Connection Lost \nReason : Your partner has left the game.");
     Tap(kPopUpOK);
     ASSERT_TRUE(Run([&] { return SceneName() == "Menu"; }));
