@@ -131,7 +131,12 @@ void InputField::Changed(bool notify) {
 }
 
 void InputField::UpdateLabel() {
-    if (Label* l = label.Get()) l->SetText(displayText());
+    Label* l = label.Get();
+    if (!l) return;
+    l->SetText(displayText());
+    if (textAlpha_ < 0) textAlpha_ = l->alpha();
+    bool hint = value_.empty() && !selected_ && !defaultText_.empty();
+    l->SetAlpha(hint ? textAlpha_ * defaultTextAlpha : textAlpha_);
 }
 
 }  // namespace engine

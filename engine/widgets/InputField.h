@@ -28,6 +28,8 @@ public:
     Validation validation = Validation::None;
     int characterLimit = 0;  // 0: none
     std::string passwordMask = "*";
+    // The default text shows at this share of the label's alpha, so a hint never reads as typed text.
+    float defaultTextAlpha = 0.5f;
 
     std::vector<Callback> onSubmit, onChange;
     Event<const std::string&> submitted, changed;
@@ -71,6 +73,7 @@ private:
 
     std::string defaultText_;
     std::string value_;
+    float textAlpha_ = -1;  // the label's own alpha, taken the first time it is shown
     int caret_ = 0;
     bool selected_ = false;
 };

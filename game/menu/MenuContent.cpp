@@ -126,9 +126,10 @@ void BuildBackground(Builder& b, GameObject* root, Menu_PanelControl* control) {
     Sprite* back = b.AddSprite("Image", "menu_background", 1280, 720, 0, page, {0, 0}, true, false);
     back->SetAnchor(page, 0, 0, 0, 0);
     b.AddSprite("Logo", "menu_logo", 512, 160, 1, page, {0, 0}, true, false)->SetTopAnchor(page, 1, -10);
-    Label* version = b.AddLabel("Version", "", 22, 1, page, {0, 0}, {200, 30}, Label::Alignment::Right);
+    // In the strip below the scenario page's window (1240 x 660), which would cover it higher up.
+    Label* version = b.AddLabel("Version", "", 20, 1, page, {0, 0}, {200, 26}, Label::Alignment::Right);
     version->SetRightAnchor(page, 1, -16);
-    version->SetBottomAnchor(page, 0, 12);
+    version->SetBottomAnchor(page, 0, 2);
     control->versionGO = &version->gameObject();
 }
 
@@ -136,6 +137,7 @@ void BuildLogin(Builder& b, GameObject* root, Menu_PanelControl* control, GameOb
     GameObject* page = b.Page("Panel_Login", root, kPageDepth);
     auto* c = page->AddComponent<Menu_Login>();
     GameObject* w = b.Window(page, {800, 440}, false);
+    w->transform().SetLocalPosition({0, -25, 0});  // below the logo's subtitle
     b.AddLabel("Title", "Sign in with your institution account", 32, 2, w, {0, 160}, {740, 48});
     c->nameLabel = b.AddInput("EmailInput", "E-mail address", 640, 2, w, {0, 70});
     c->pssLabel = b.AddInput("PasswordInput", "Password", 640, 2, w, {0, -20});
@@ -163,11 +165,11 @@ void BuildSelectGame(Builder& b, GameObject* root, Menu_PanelControl* control, G
     c->loadingPanel = loading;
     c->control = control;
     control->selectGamePanel = page;
-    GameObject* w = b.Window(page, {1240, 680}, false);
+    GameObject* w = b.Window(page, {1240, 660}, false);
     b.AddLabel("Title", "Choose a scenario", 34, 2, w, {-200, 295}, {600, 50}, Label::Alignment::Left);
     Button* report = b.AddButton("ReportButton", "", {330, 48}, 2, w, {410, 295}, Callback::Of(c, &Menu_SelectGame::OnClick_Report),
                                  "button_link", true);
-    b.AddLabel("Label", "Report a vulnerability", 22, 3, &report->gameObject(), {0, 0}, {320, 40});
+    b.AddLabel("Label", "Report a vulnerability", 22, 3, &report->gameObject(), {0, 0}, {320, 40})->SetColor(Color::White());
 
     const char* ids[] = {"1A", "2A", "3A", "5A", "1B", "2B", "3B", "5B"};
     const char* titles[] = {"Asthma", "Peptic Ulcer Disease", "Diabetes", "Perioperative & Emergency Care (2 players)",

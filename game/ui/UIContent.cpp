@@ -36,6 +36,9 @@ using engine::Widget;
 
 namespace {
 
+// Ink for text on the light paper of pop-ups and folders, as the menu and quizzes use.
+const Color kInk{0.09f, 0.2f, 0.25f, 1};
+
 struct AtlasCache {
     bool loaded = false;
     std::shared_ptr<const engine::Atlas> atlas;
@@ -170,6 +173,9 @@ void BuildBaseUI(GameObject& root) {
 void BuildCaseNote(GameObject& root) {
     Parts p(root, 20);
     auto* c = root.AddComponent<CaseNoteControl>();
+    // The chosen tab is white paper, the others grey-blue: dark ink on the one, grey on the rest.
+    c->selectedColor = kInk;
+    c->deselectColor = Color{0.3f, 0.36f, 0.4f, 1};
     p.Blocker();
     Sprite* folder = p.AddSprite("Folder", "panel_folder", 1120, 640, 1, nullptr, true);
     Parts::Anchor(folder, &root, {0, 80}, {0, 40}, {1, -80}, {1, -40});
@@ -201,10 +207,23 @@ void BuildCaseNote(GameObject& root) {
     c->clinicalObject = clinical;
     engine::Handle<Label>* texts[] = {&c->scenarioLabel, &c->presentLabel, &c->pastLabel};
     const char* textNames[] = {"ScenarioLabel", "PresentLabel", "PastLabel"};
+    const char* headings[] = {"The patient today", "Present illness", "Past history"};
     for (int i = 0; i < 3; ++i) {
+        // A heading on each third, the text right under it (it grows downwards, not from the middle).
+        float top = 1 - static_cast<float>(i) / 3;
+        Label* h = p.AddLabel(std::string(textNames[i]) + "Heading", headings[i], 22, 2, clinical);
+        h->SetFont("bold");
+        h->SetColor(Color{0.12f, 0.45f, 0.52f, 1});
+        h->SetSize(1040, 30);
+        Parts::Anchor(h, clinical, {0, 0}, {top, -36}, {1, 0}, {top, -6});
         Label* l = p.AddLabel(textNames[i], "", 22, 2, clinical);
-        float top = 1 - static_cast<float>(i) / 3, bottom = 1 - static_cast<float>(i + 1) / 3;
-        Parts::Anchor(l, clinical, {0, 0}, {bottom, 6}, {1, 0}, {top, -6});
+        l->SetColor(kInk);
+        l->SetOverflow(Label::Overflow::ResizeHeight);
+        l->SetPivot({0.5f, 1});
+        l->SetSize(1040, 30);
+        l->SetLeftAnchor(clinical, 0, 0);
+        l->SetRightAnchor(clinical, 1, 0);
+        l->SetTopAnchor(clinical, top, -40);
         *texts[i] = l;
     }
 
@@ -218,6 +237,7 @@ void BuildCaseNote(GameObject& root) {
     c->otherTabObject = other;
     c->scrollView = other->AddComponent<engine::ScrollView>();
     c->generalLabel = p.AddLabel("GeneralLabel", "", 24, 2, other);
+    c->generalLabel->SetColor(kInk);
     c->generalLabel->SetOverflow(Label::Overflow::ResizeHeight);
     c->generalLabel->SetPivot({0.5f, 1});
     c->generalLabel->SetSize(980, 40);
@@ -242,6 +262,7 @@ void BuildPopMsg(GameObject& root) {
     Sprite* win = Window(p, root, 720, 400);
     GameObject* w = &win->gameObject();
     c->msglabel = p.AddLabel("MsgLabel", "", 30, 2, w, Label::Alignment::Center);
+    c->msglabel->SetColor(kInk);
     Parts::Anchor(c->msglabel.Get(), w, {0, 40}, {0, 130}, {1, -40}, {1, -40});
     Sprite* ok = p.AddSprite("OKButton", "button_wide", 260, 80, 2, w, true);
     Parts::Pin(ok, w, false, 230, false, 30);
@@ -255,6 +276,7 @@ void BuildConfirmation(GameObject& root) {
     Sprite* win = Window(p, root, 720, 400);
     GameObject* w = &win->gameObject();
     c->msglabel = p.AddLabel("MsgLabel", "", 30, 2, w, Label::Alignment::Center);
+    c->msglabel->SetColor(kInk);
     Parts::Anchor(c->msglabel.Get(), w, {0, 40}, {0, 130}, {1, -40}, {1, -40});
     Sprite* ok = p.AddSprite("OKButton", "button_wide", 260, 80, 2, w, true);
     Parts::Pin(ok, w, false, 70, false, 30);

@@ -99,6 +99,9 @@ struct Ui {
         s->SetSpriteName(sprite);
         s->SetSize(w, h);
         s->SetDepth(depth);
+        // Cards and buttons keep their rounded corners at any size.
+        if (const auto* data = atlas ? atlas->Find(sprite) : nullptr)
+            if (data->borderLeft + data->borderBottom + data->borderRight + data->borderTop > 0) s->SetType(engine::Sprite::Type::Sliced);
         return s;
     }
     engine::Label* Text(GameObject* parent, const std::string& name, const std::string& text, Vec3 at, float w, float h,
@@ -141,18 +144,19 @@ NS1A_BedAdjustmentControl* BedExercise(Ui& ui, GameObject* uiRoot) {
 NS1A_ECGDragDropControl* MonitoringExercise(Ui& ui, GameObject* uiRoot) {
     GameObject* root = ui.Panel(uiRoot, "ECGExercise");
     auto* control = root->AddComponent<NS1A_ECGDragDropControl>();
-    ui.Sprite(root, "Card", "panel_exercise", {-120, 95, 0}, 1000, 430, 0);
-    ui.Text(root, "Instruction", "Drag each monitoring device onto Mr Hale.", {-120, 280, 0}, 900, 40, 26, 1);
+    // Right of the score box and left of the case-note button, above the dialog box.
+    ui.Sprite(root, "Card", "panel_exercise", {70, 95, 0}, 860, 430, 0);
+    ui.Text(root, "Instruction", "Drag each monitoring device onto Mr Hale.", {70, 280, 0}, 820, 40, 26, 1);
     GameObject* devices = ui.e.CreateObject("Devices", root);
     const char* sprites[] = {"device_bp_cuff", "device_ecg_electrodes", "device_oxygen_probe"};
     const char* captions[] = {"Blood pressure cuff", "ECG electrodes", "Oxygen probe"};
     for (int i = 0; i < 3; ++i) {
-        engine::Sprite* item = ui.Sprite(devices, std::to_string(i), sprites[i], {-480, 200 - 130.0f * static_cast<float>(i), 0}, 110, 110, 3);
+        engine::Sprite* item = ui.Sprite(devices, std::to_string(i), sprites[i], {-290, 200 - 130.0f * static_cast<float>(i), 0}, 110, 110, 3);
         item->gameObject().AddComponent<engine::DragDropItem>();
         item->raycastTarget = true;
         ui.Text(&item->gameObject(), "Caption", captions[i], {200, 0, 0}, 260, 40, 22, 3);
     }
-    engine::Sprite* area = ui.Sprite(root, "PatientDropArea", "patient_torso", {150, 75, 0}, 380, 380, 1);
+    engine::Sprite* area = ui.Sprite(root, "PatientDropArea", "patient_torso", {290, 75, 0}, 380, 380, 1);
     area->raycastTarget = true;
     area->gameObject().AddComponent<NS1A_ECGDragDropSurface>()->ecgDragDropControl = control;
     root->SetActive(false);
@@ -297,7 +301,10 @@ void BuildNS1AScene(engine::Scene& scene) {
 
     // --- the exercises ----------------------------------------------------------------------
     GameObject* uiRoot = scene.CreateObject("UIRoot");
-    uiRoot->AddComponent<engine::UIRoot>();
+    // Fitting width and height keeps the whole 1280 x 720 design on a portrait screen too.
+    auto* fit = uiRoot->AddComponent<engine::UIRoot>();
+    fit->fitWidth = true;
+    fit->fitHeight = true;
     NS1A_BedAdjustmentControl* bedExercise = BedExercise(ui, uiRoot);
     bedExercise->bed1 = bed1;
     bedExercise->bed2 = bed2;

@@ -140,12 +140,14 @@ protected:
 
 TEST_F(InputFieldTest, TapFocusesTypingEditsAndEnterSubmits) {
     EXPECT_EQ(text->text(), "Your name");
+    EXPECT_FLOAT_EQ(text->alpha(), 0.5f);  // the hint is faint, typed text is not
     Type("ignored");
     EXPECT_EQ(field->value(), "");  // no focus yet
     Tap({0, 0});
     EXPECT_TRUE(field->isSelected());
     EXPECT_EQ(text->text(), "");
     Type("Ana");
+    EXPECT_FLOAT_EQ(text->alpha(), 1.0f);
     Key(Key::Left);
     Key(Key::Backspace);
     Type("mel");
