@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <ostream>
 #include <vector>
 
@@ -100,6 +101,12 @@ bool MakeWindow(Sdl& sdl, const WindowOptions& o, std::ostream& err) {
         err << "cannot open a window with OpenGL 3.3 or OpenGL ES 3: " << SDL_GetError() << "\n";
         return false;
     }
+    // Which driver draws tells a slow window from a slow game (software rendering shows as llvmpipe).
+    auto glText = [](GLenum what) {
+        const GLubyte* t = glGetString(what);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("?");
+    };
+    engine::Log::Info("window: OpenGL {} on {}", glText(GL_VERSION), glText(GL_RENDERER));
     SDL_SetWindowMinimumSize(sdl.window, 320, 240);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     return true;
