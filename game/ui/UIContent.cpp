@@ -171,7 +171,7 @@ void BuildBaseUI(GameObject& root) {
 }
 
 void BuildCaseNote(GameObject& root) {
-    Parts p(root, 20);
+    Parts p(root, 32);  // over the dialog: the HUD button opens the notes while a line is showing
     auto* c = root.AddComponent<CaseNoteControl>();
     // The chosen tab is white paper, the others grey-blue: dark ink on the one, grey on the rest.
     c->selectedColor = kInk;
@@ -231,7 +231,7 @@ void BuildCaseNote(GameObject& root) {
     GameObject* other = p.Object("OtherTabPage", f);
     other->transform().SetLocalPosition({-20, -40, 0});
     auto* clip = other->AddComponent<engine::Panel>();
-    clip->SetDepth(21);
+    clip->SetDepth(33);  // just above the folder
     clip->SetClipping(engine::Panel::Clipping::Clip);
     clip->SetClipRegion({0, 0}, {1000, 500});
     c->otherTabObject = other;

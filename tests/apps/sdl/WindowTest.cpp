@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -166,6 +167,17 @@ void ExpectEdges(const Image& img, PixelRect r, const std::string& what) {
     }
 }
 
+// Pixels dark enough to be ink (luminance under 100 of 255) inside a rectangle.
+int DarkInk(const Image& img, PixelRect r) {
+    int n = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            auto c = img.At(x, y);
+            n += (c[0] * 299 + c[1] * 587 + c[2] * 114) / 1000 < 100;
+        }
+    return n;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -215,6 +227,7 @@ TEST_F(WindowTest, MenuAndMessagePopupLandWhereTheLayoutSaysInBothOrientations) 
         for (int y = c.y0; y < c.y1; ++y)
             for (int x = c.x0; x < c.x1; ++x) ink += Diff(b.At(x, y), buttonFill) > 150;
         EXPECT_GT(ink, 100) << "no caption inside the button's label";
+        EXPECT_GT(DarkInk(b, t), 200) << "the message is not dark ink on the pop-up's light paper";
         auto fill = b.At((t.x0 + t.x1) / 2, (t.y1 + bt.y0) / 2);
         int stray = 0;
         for (int y = t.y1 + 2; y < bt.y0 - 2; ++y)
@@ -236,6 +249,34 @@ TEST_F(WindowTest, AsthmaSceneDrawsTheWardIn3D) {
     for (int y = 0; y < img.h(); y += 8)
         for (int x = 0; x < img.w(); x += 8) notClear += Diff(img.At(x, y), {204, 217, 224}) > 20;
     EXPECT_GT(notClear, (img.w() / 8) * (img.h() / 8) / 2);
+}
+
+// Panels of light paper over the ward: their text must be dark ink, or it does not read.
+TEST_F(WindowTest, TextOnThePanelsOverTheWardIsDarkInk) {
+    struct Case {
+        const char* name;
+        const char* steps;
+        std::vector<const char*> labels;
+    } cases[] = {
+        {"quit confirmation", "back\nwait-visible UIRoot/Panel_Confirmation/Window 10\n", {"UIRoot/Panel_Confirmation/Window/MsgLabel"}},
+        {"case notes", "tap UIRoot/Panel_BaseUI/CaseNoteButton\nwait-visible UIRoot/Panel_CaseNote/Folder 10\n",
+         {"UIRoot/Panel_CaseNote/Folder/ClinicalPage/ScenarioLabel", "UIRoot/Panel_CaseNote/Folder/ClinicalPage/PastLabel",
+          "UIRoot/Panel_CaseNote/Folder/TabBar/Tab_Clinical/Label"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::path script = dir / "panel.txt", png = dir / "panel.png";
+        std::ofstream(script) << "wait-visible UIRoot/Panel_Dialog/Box/NextButton 900\n" << c.steps;
+        Result r = Window(dir, "--scene NS1A --dt 0.0166667 --frames 2 --dump-ui --script " + script.string() + " --screenshot " + png.string());
+        ASSERT_EQ(r.status, 0) << dir.Read("stderr.txt");
+        Image img = Load(png);
+        ASSERT_TRUE(img.surface);
+        for (const char* path : c.labels) {
+            const nlohmann::json* label = Widget(r.state, path);
+            ASSERT_TRUE(label) << path;
+            EXPECT_GT(DarkInk(img, ToPixels(r.state, (*label)["rect"])), 100) << path << ": no dark ink on the light paper";
+        }
+    }
 }
 
 TEST_F(WindowTest, BadArgumentsAreRefusedBeforeAWindowOpens) {
