@@ -110,7 +110,7 @@ public:
     Sprite* SubmitButton(GameObject* window, Callback onClick, float y = -290) {
         Sprite* s = AddSprite("SubmitButton", "button_wide", 260, 80, 3, window, {0, y});
         Clickable(s, std::move(onClick));
-        Caption(s, "Label", "Submit", 30);
+        Caption(s, "Label", "Submit", 30)->SetColor(Color::White());  // as on every other wide button
         s->gameObject().SetActive(false);  // shown once there is something to submit
         return s;
     }
