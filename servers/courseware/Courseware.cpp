@@ -86,7 +86,14 @@ Courseware::Courseware(Store& store, Options options)
       topTen_(options_.fieldKey),
       commit_(store, [this](const std::vector<StoredRecord>& batch) { topTen_.Add(batch); }),
       signIn_(store, options_.signInThreads) {
-    for (const std::string& type : TopTen::Types()) typeByCipher_.emplace(aes_.EncryptBase64(type), type);
+    const auto& types = TopTen::Types();
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        std::string cipher = aes_.EncryptBase64(types[i]);
+        typeByCipher_.emplace(cipher, types[i]);
+        std::string body = "action=getTop10Record&type=";
+        for (char c : cipher) body += c == '+' ? "%2B" : c == '/' ? "%2F" : c == '=' ? "%3D" : std::string(1, c);
+        topTenBodies_.emplace(std::move(body), i);
+    }
     topTen_.Add(store_.RecordsAfter(0));
     if (options_.pollShared)
         poller_ = std::thread([this] {
@@ -174,6 +181,12 @@ void Courseware::SaveRecord(const WebRequest& request, Respond respond) {
 }
 
 void Courseware::GetTop10(const WebRequest& request, Respond& respond) {
+    // The body exactly as the app sends it for a known type: no decoding at all.
+    if (auto known = topTenBodies_.find(request.body); known != topTenBodies_.end()) {
+        WebResponse r;
+        r.body = topTen_.Reply(known->second);
+        return respond(std::move(r));
+    }
     DecodedForm form = FormDecoder::Decode(request.body);
     if (!form.error.empty()) return respond(Plain(400, "the form does not read"));
     const std::string* action = form.Find("action");

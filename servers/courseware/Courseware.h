@@ -50,6 +50,8 @@ private:
     std::thread poller_;
     // The field cipher is deterministic: each type's encrypted text, to skip the decryption.
     std::unordered_map<std::string, std::string> typeByCipher_;
+    // The whole body the app sends for each type's top ten, to its index in TopTen::Types().
+    std::unordered_map<std::string, std::size_t> topTenBodies_;
 };
 
 }  // namespace courseware

@@ -138,6 +138,13 @@ void WriteOut(const std::string& line, bool flush) {
 
 using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
 
+// Sockets, timers and streams bound to an io_context's own executor type rather than the
+// type-erased one: each operation would otherwise copy and destroy a type-erased executor.
+using Executor = asio::io_context::executor_type;
+using Socket = asio::basic_stream_socket<tcp, Executor>;
+using Acceptor = asio::basic_socket_acceptor<tcp, Executor>;
+using TcpStream = beast::basic_stream<tcp, Executor, beast::unlimited_rate_policy>;
+
 }  // namespace
 
 void LogLine(const std::string& json) { WriteOut(json, true); }
@@ -149,7 +156,7 @@ struct HttpsServer::Impl {
     asio::ssl::context ssl{asio::ssl::context::tls_server};
     struct Worker {
         asio::io_context io{1};
-        std::optional<tcp::acceptor> acceptor;
+        std::optional<Acceptor> acceptor;
         std::thread thread;
     };
     std::vector<std::unique_ptr<Worker>> workers;
@@ -164,7 +171,7 @@ namespace {
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, HttpsServer::Impl& server)
+    Session(Socket socket, HttpsServer::Impl& server)
         : server_(server), stream_(std::move(socket), server.ssl) {
         beast::error_code ec;
         auto ep = beast::get_lowest_layer(stream_).socket().remote_endpoint(ec);
@@ -225,7 +232,8 @@ private:
         // An answer made at once (the top ten, a refusal) is written at once; one from another
         // thread (a save after its commit) goes through the session's own io_context.
         server_.handler.Handle(std::move(w), [self](WebResponse r) {
-            asio::dispatch(self->stream_.get_executor(), [self, r = std::move(r)]() mutable { self->Write(std::move(r)); });
+            if (std::this_thread::get_id() == self->thread_) return self->Write(std::move(r));
+            asio::post(self->stream_.get_executor(), [self, r = std::move(r)]() mutable { self->Write(std::move(r)); });
         });
     }
 
@@ -271,24 +279,25 @@ private:
         beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(2));
         stream_.async_shutdown([self = shared_from_this()](beast::error_code) {
             beast::error_code ignored;
-            beast::get_lowest_layer(self->stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+            beast::get_lowest_layer(self->stream_).socket().shutdown(Socket::shutdown_both, ignored);
         });
     }
 
     HttpsServer::Impl& server_;
-    beast::ssl_stream<beast::tcp_stream> stream_;
+    beast::ssl_stream<TcpStream> stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::string out_;  // the reply being written; its capacity is kept for the next
     std::string remote_, method_, target_;
     bool keepAlive_ = false;
     std::chrono::steady_clock::time_point started_;
+    std::thread::id thread_ = std::this_thread::get_id();  // its io_context's: made by its acceptor
 };
 
 }  // namespace
 
 void HttpsServer::Impl::Accept(Worker& w) {
-    w.acceptor->async_accept(w.io, [this, &w](beast::error_code ec, tcp::socket socket) {
+    w.acceptor->async_accept([this, &w](beast::error_code ec, Socket socket) {
         if (ec == asio::error::operation_aborted || !w.acceptor->is_open()) return;
         if (!ec) std::make_shared<Session>(std::move(socket), *this)->Run();
         Accept(w);

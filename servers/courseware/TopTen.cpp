@@ -8,11 +8,23 @@ const std::vector<std::string>& TopTen::Types() {
     return types;
 }
 
+namespace {
+std::atomic<std::uint64_t> g_instances{0};
+
+// A thread's copies of the replies of one TopTen (the last it asked).
+struct ThreadCopies {
+    std::uint64_t instance = 0;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const std::string>>> boards;  // version, reply
+};
+thread_local ThreadCopies t_copies;
+}  // namespace
+
 TopTen::TopTen(std::string fieldKey)
-    : aes_(fieldKey), empty_(std::make_shared<const std::string>("\xEF\xBB\xBF<user />")) {
+    : aes_(fieldKey), empty_(std::make_shared<const std::string>("\xEF\xBB\xBF<user />")), instance_(++g_instances) {
     for (auto& t : Types()) {
         auto b = std::make_unique<Board>();
         b->reply.store(empty_);
+        byIndex_.push_back(b.get());
         boards_.emplace(t, std::move(b));
     }
 }
@@ -54,11 +66,30 @@ void TopTen::Render(Board& b) {
     }
     xml += "</user>";
     b.reply.store(std::make_shared<const std::string>(std::move(xml)));
+    b.version.fetch_add(1, std::memory_order_release);
 }
 
 std::shared_ptr<const std::string> TopTen::Reply(const std::string& type) const {
     auto it = boards_.find(type);
     return it == boards_.end() ? empty_ : it->second->reply.load();
+}
+
+std::shared_ptr<const std::string> TopTen::Reply(std::size_t index) const {
+    if (index >= byIndex_.size()) return empty_;
+    ThreadCopies& mine = t_copies;
+    if (mine.instance != instance_) {
+        mine.instance = instance_;
+        mine.boards.assign(byIndex_.size(), {~std::uint64_t{0}, nullptr});
+    }
+    const Board& b = *byIndex_[index];
+    auto& [version, reply] = mine.boards[index];
+    // The reply is stored before the version is counted: a copy is never older than its version.
+    std::uint64_t now = b.version.load(std::memory_order_acquire);
+    if (version != now) {
+        reply = std::make_shared<const std::string>(*b.reply.load());
+        version = now;
+    }
+    return reply;
 }
 
 std::vector<StoredRecord> TopTen::Ranking(const std::string& type) const {

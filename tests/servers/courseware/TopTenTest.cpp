@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <thread>
+
 #include "servers/courseware/TopTen.h"
 
 namespace {
@@ -48,6 +51,23 @@ TEST(TopTen, TheReplyHoldsTenAndChangesOnlyWhenTheTenDo) {
     EXPECT_EQ(t.Reply("Challenge1A"), reply);  // below the tenth place: the same reply object
     t.Add({R(21, "high", 500)});
     EXPECT_NE(t.Reply("Challenge1A"), reply);
+}
+
+TEST(TopTen, EachThreadsCopyFollowsTheReply) {
+    auto a = std::make_unique<TopTen>("tHwOqLmPzYdK7cXb");
+    EXPECT_EQ(*a->Reply(std::size_t{0}), *a->Reply("Challenge1A"));
+    a->Add({R(1, "a", 50)});
+    EXPECT_EQ(*a->Reply(std::size_t{0}), *a->Reply("Challenge1A"));  // this thread's copy was refreshed
+    std::string fromAnother;
+    std::thread([&] { fromAnother = *a->Reply(std::size_t{0}); }).join();
+    EXPECT_EQ(fromAnother, *a->Reply("Challenge1A"));
+    EXPECT_EQ(*a->Reply(std::size_t{99}), "\xEF\xBB\xBF<user />");
+    // A later instance at the same count of changes (perhaps at the same address) never
+    // serves the copies of an earlier one.
+    a.reset();
+    TopTen b("tHwOqLmPzYdK7cXb");
+    b.Add({R(1, "b", 60)});
+    EXPECT_EQ(*b.Reply(std::size_t{0}), *b.Reply("Challenge1A"));
 }
 
 }  // namespace
