@@ -294,6 +294,9 @@ void SceneRenderer::Draw(engine::Engine& engine, int width, int height) {
             }
         }
     std::sort(transparent.begin(), transparent.end(), [](const Item& x, const Item& y) { return x.depth > y.depth; });
+    // Near to far, so hidden pixels fail the depth test before they are shaded (it matters on a
+    // software renderer).
+    std::sort(opaque.begin(), opaque.end(), [](const Item& x, const Item& y) { return x.depth < y.depth; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
