@@ -30,14 +30,20 @@ using tcp = asio::ip::tcp;
 namespace {
 
 // Access lines are queued in memory and written by a thread of their own: a log disk that
-// stalls (a full page cache, a slow journal) must not stall the network threads. Past
-// kMaxPending bytes, lines are dropped and counted rather than growing without end.
-constexpr std::size_t kMaxPending = 8 << 20;
-struct Output {
-    std::mutex mutex;  // guards pending, dropped, stop
-    std::condition_variable wake;
-    std::string pending;
+// stalls (a full page cache, a slow journal) must not stall the network threads. Each network
+// thread queues into a buffer of its own (one lock shared by all would be taken by every
+// request of every thread); past kMaxPending bytes in one, lines are dropped and counted
+// rather than growing without end.
+constexpr std::size_t kMaxPending = 4 << 20;
+struct ThreadBuffer {
+    std::mutex mutex;  // its thread and the writer
+    std::string text;
     std::uint64_t dropped = 0;
+};
+struct Output {
+    std::mutex mutex;  // guards buffers, stop
+    std::condition_variable wake;
+    std::vector<std::shared_ptr<ThreadBuffer>> buffers;
     bool stop = false;
     std::mutex writeMutex;  // one writer of standard output at a time
     std::thread writer;
@@ -52,16 +58,38 @@ struct Output {
     }
 };
 Output g_out;
+thread_local std::shared_ptr<ThreadBuffer> t_buffer;
 
-void WritePending() {
+ThreadBuffer& MyBuffer() {
+    if (!t_buffer) {
+        t_buffer = std::make_shared<ThreadBuffer>();
+        std::lock_guard lock(g_out.mutex);
+        g_out.buffers.push_back(t_buffer);
+    }
+    return *t_buffer;
+}
+
+// Writes what every thread queued, then `line` (a server event) if given.
+void WritePending(const std::string* line = nullptr) {
     std::string text;
     std::uint64_t dropped = 0;
     {
         std::lock_guard lock(g_out.mutex);
-        text.swap(g_out.pending);
-        std::swap(dropped, g_out.dropped);
+        for (auto& b : g_out.buffers) {
+            std::lock_guard own(b->mutex);
+            if (text.empty()) {
+                text.swap(b->text);
+            } else {
+                text += b->text;
+                b->text.clear();
+            }
+            dropped += std::exchange(b->dropped, 0);
+        }
+        // The buffers of threads that ended, once empty.
+        std::erase_if(g_out.buffers, [](auto& b) { return b.use_count() == 1 && b->text.empty(); });
     }
     if (dropped) text += "{\"event\":\"log_lines_dropped\",\"lines\":" + std::to_string(dropped) + "}\n";
+    if (line) text += *line + "\n";
     std::lock_guard lock(g_out.writeMutex);
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
@@ -92,48 +120,64 @@ void StopWriter() {
     WritePending();
 }
 
-std::string JsonText(std::string_view s) {
-    std::string out = "\"";
+void AppendJsonText(std::string& out, std::string_view s) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out.push_back('"');
     for (char ch : s) {
         auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             out.push_back('\\');
             out.push_back(ch);
         } else if (c < 0x20 || c >= 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);  // keeps the line valid JSON whatever was sent
-            out += buf;
+            // Keeps the line valid JSON whatever was sent.
+            char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+            out.append(esc, sizeof esc);
         } else {
             out.push_back(ch);
         }
     }
-    return out + "\"";
+    out.push_back('"');
 }
 
-std::string NowText() {
+std::string JsonText(std::string_view s) {
+    std::string out;
+    AppendJsonText(out, s);
+    return out;
+}
+
+void AppendDigits(std::string& out, unsigned value, int width) {
+    char d[10];
+    for (int i = width - 1; i >= 0; --i, value /= 10) d[i] = static_cast<char>('0' + value % 10);
+    out.append(d, static_cast<std::size_t>(width));
+}
+
+// "2026-12-23T04:05:06.789Z"; the part up to the second is made once a second per thread.
+void AppendNow(std::string& out) {
+    thread_local time_t second = -1;
+    thread_local std::string prefix;
     auto now = std::chrono::system_clock::now();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    time_t t = std::chrono::system_clock::to_time_t(now);
-    tm utc{};
-    gmtime_r(&t, &utc);
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
-    return buf;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    time_t t = static_cast<time_t>(ms / 1000);
+    if (t != second) {
+        tm utc{};
+        gmtime_r(&t, &utc);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.", utc.tm_year + 1900, utc.tm_mon + 1,
+                      utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+        prefix = buf;
+        second = t;
+    }
+    out += prefix;
+    AppendDigits(out, static_cast<unsigned>(ms % 1000), 3);
+    out.push_back('Z');
 }
 
-// An access line: queued. A server event (`flush`): written at once, after what is queued.
-void WriteOut(const std::string& line, bool flush) {
-    {
-        std::lock_guard lock(g_out.mutex);
-        if (!flush && g_out.pending.size() > kMaxPending) {
-            ++g_out.dropped;
-            return;
-        }
-        g_out.pending += line;
-        g_out.pending.push_back('\n');
-    }
-    if (flush) WritePending();
+// Milliseconds with three decimals, from microseconds.
+void AppendMs(std::string& out, std::int64_t us) {
+    if (us < 0) us = 0;
+    out += std::to_string(us / 1000);
+    out.push_back('.');
+    AppendDigits(out, static_cast<unsigned>(us % 1000), 3);
 }
 
 using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
@@ -147,7 +191,7 @@ using TcpStream = beast::basic_stream<tcp, Executor, beast::unlimited_rate_polic
 
 }  // namespace
 
-void LogLine(const std::string& json) { WriteOut(json, true); }
+void LogLine(const std::string& json) { WritePending(&json); }
 std::string JsonString(std::string_view text) { return JsonText(text); }
 
 struct HttpsServer::Impl {
@@ -255,14 +299,31 @@ private:
         out_ += keepAlive_ ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n";
         if (r.body && method_ != "HEAD") out_ += *r.body;
         if (server_.opt.accessLog) {
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
-            std::string path = target_.substr(0, target_.find('?'));
-            char dur[32];
-            std::snprintf(dur, sizeof dur, "%.3f", ms);
-            WriteOut("{\"time\":\"" + NowText() + "\",\"remote\":" + JsonText(remote_) + ",\"method\":" +
-                         JsonText(method_) + ",\"path\":" + JsonText(path) + ",\"status\":" + std::to_string(r.status) +
-                         ",\"bytes\":" + std::to_string(size) + ",\"ms\":" + dur + "}",
-                     false);
+            auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_).count();
+            std::string_view path(target_);
+            path = path.substr(0, path.find('?'));
+            ThreadBuffer& b = MyBuffer();
+            std::lock_guard lock(b.mutex);
+            if (b.text.size() > kMaxPending) {
+                ++b.dropped;
+            } else {
+                std::string& line = b.text;
+                line += "{\"time\":\"";
+                AppendNow(line);
+                line += "\",\"remote\":";
+                AppendJsonText(line, remote_);
+                line += ",\"method\":";
+                AppendJsonText(line, method_);
+                line += ",\"path\":";
+                AppendJsonText(line, path);
+                line += ",\"status\":";
+                line += std::to_string(r.status);
+                line += ",\"bytes\":";
+                line += std::to_string(size);
+                line += ",\"ms\":";
+                AppendMs(line, us);
+                line += "}\n";
+            }
         }
         // The reply gets a time limit of its own: a save answered after a slow commit must not
         // inherit what was left of the read's, and a client that stops reading is let go.
