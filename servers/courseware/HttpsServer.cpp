@@ -375,7 +375,7 @@ std::uint16_t HttpsServer::Start() {
                       asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 |
                       asio::ssl::context::single_dh_use);
     SSL_CTX_set_min_proto_version(s.ssl.native_handle(), TLS1_2_VERSION);
-    SSL_CTX_set_max_proto_version(s.ssl.native_handle(), TLS1_3_VERSION);  // and none newer unseen
+    SSL_CTX_set_max_proto_version(s.ssl.native_handle(), TLS1_3_VERSION);  // whatever a later OpenSSL adds
     beast::error_code ec;
     s.ssl.use_certificate_chain_file(s.opt.certFile, ec);
     if (ec) throw std::runtime_error("cannot read the certificate " + s.opt.certFile + ": " + ec.message());
