@@ -274,7 +274,8 @@ private:
     void PumpTunnelSend() {
         if (posting_ || out_.empty() || state_ != Up) return;
         std::string batch;
-        while (!out_.empty()) {
+        // The server takes request bodies of up to 1 MiB; a frame is at most 64 KiB.
+        while (!out_.empty() && (batch.empty() || batch.size() + out_.front().size() <= (1u << 20))) {
             batch += out_.front();
             out_.pop_front();
         }

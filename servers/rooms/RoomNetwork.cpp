@@ -1,7 +1,10 @@
 // The only file of the room server that includes Asio (design: keep its compile cost in one place).
 #include "servers/rooms/RoomNetwork.h"
 
+#include <malloc.h>
+#include <openssl/err.h>
 #include <openssl/rand.h>
+#include <openssl/ssl.h>
 
 #include <array>
 #include <boost/asio.hpp>
@@ -69,6 +72,7 @@ public:
             at += r.consumed;
         }
         in_.erase(0, at);
+        if (in_.empty() && in_.capacity() > 1024) std::string().swap(in_);  // idle connections stay small
         return true;
     }
 
@@ -85,6 +89,7 @@ struct RoomNetwork::Impl {
     asio::ssl::context ctx{asio::ssl::context::tls_server};
     tcp::acceptor direct{io}, http{io};
     asio::steady_timer sweep{io};
+    int sweeps = 0;
     RoomServer server;
     std::thread thread;
     bool stopping = false;
@@ -107,61 +112,125 @@ struct RoomNetwork::Impl {
         a.listen();
     }
 
+    struct Direct;
+    std::vector<std::shared_ptr<Direct>> lobbyDirty;
+    asio::steady_timer lobbyTimer{io};
+    bool lobbyArmed = false;
+    void ArmLobbyFlush();
+
     // ---- the direct port: frames over TLS ----
+    // OpenSSL straight on the non-blocking socket, not Asio's TLS stream: that one keeps four
+    // buffers of 17 KB for every connection, idle or not, and the server holds thousands of idle
+    // ones. Here an idle connection keeps its SSL state only (its record buffers are released,
+    // it reads into the one buffer all share).
+    std::array<char, 16 * 1024> readBuf{};
+
     struct Direct : Peer, std::enable_shared_from_this<Direct> {
         Impl& n;
-        SslStream s;
+        tcp::socket sock;
+        SSL* ssl = nullptr;
         asio::steady_timer timer;
-        std::array<char, 4 * 1024> buf{};
         FrameReader reader;
         // Frames wait in `pending` while `writing` is on the wire, so a burst (a room list, a
         // broadcast per room at start-up) leaves as one write instead of one per frame.
         std::string pending, writing;
+        std::size_t written = 0;
         int conn = 0;
-        bool attached = false, closing = false, dead = false;
+        bool attached = false, closing = false, dead = false, handshaken = false;
+        bool readWaiting = false, writeWaiting = false, writeNeedsRead = false, readNeedsWrite = false, flushPosted = false,
+             lobbyQueued = false;
         std::string remote;
 
-        Direct(Impl& impl, tcp::socket sock) : n(impl), s(std::move(sock), impl.ctx), timer(impl.io) {}
+        Direct(Impl& impl, tcp::socket s) : n(impl), sock(std::move(s)), timer(impl.io) {}
+        ~Direct() override {
+            if (ssl) SSL_free(ssl);
+        }
 
         void Begin() {
-            remote = RemoteOf(s);
+            error_code ec;
+            auto ep = sock.remote_endpoint(ec);
+            remote = ec ? std::string("?") : ep.address().to_string() + ":" + std::to_string(ep.port());
+            sock.non_blocking(true, ec);
+            ssl = SSL_new(n.ctx.native_handle());
+            if (ec || !ssl || SSL_set_fd(ssl, static_cast<int>(sock.native_handle())) != 1) return Kill();
+            SSL_set_mode(ssl, SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+            SSL_set_accept_state(ssl);
             auto self = shared_from_this();
             timer.expires_after(std::chrono::seconds(n.o.handshakeSeconds));
-            timer.async_wait([self](error_code ec) {
-                if (!ec && !self->attached) self->Kill();
+            timer.async_wait([self](error_code e) {
+                if (!e && !self->handshaken) self->Kill();
             });
-            s.async_handshake(asio::ssl::stream_base::server, [self](error_code ec) {
-                self->timer.cancel();
-                if (ec || self->dead) return self->Kill();
-                self->conn = self->n.server.Attach(self.get(), Now());
-                self->attached = true;
-                self->Read();
-            });
+            Handshake();
         }
-        void Read() {
+        // What an SSL call's result asks for: true to wait (the wait is armed), false when the
+        // connection is done for.
+        bool Want(int r, bool forRead) {
+            int e = SSL_get_error(ssl, r);
+            if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) {
+                bool wantRead = e == SSL_ERROR_WANT_READ;
+                if (forRead) readNeedsWrite = !wantRead;
+                else writeNeedsRead = wantRead;
+                Wait(wantRead);
+                return true;
+            }
+            ERR_clear_error();
+            return false;
+        }
+        void Wait(bool forRead) {
+            if (dead) return;
+            bool& waiting = forRead ? readWaiting : writeWaiting;
+            if (waiting) return;
+            waiting = true;
             auto self = shared_from_this();
-            s.async_read_some(asio::buffer(buf), [self](error_code ec, std::size_t len) {
+            sock.async_wait(forRead ? tcp::socket::wait_read : tcp::socket::wait_write, [self, forRead](error_code ec) {
+                (forRead ? self->readWaiting : self->writeWaiting) = false;
                 if (self->dead) return;
                 if (ec) return self->Gone();
-                bool ok = self->reader.Feed(
-                    std::string_view(self->buf.data(), len),
-                    [&](const Message& m) {
-                        if (self->attached) self->n.server.Receive(self->conn, m, Now());
-                    },
-                    [&](const std::string& e) {
-                        if (self->attached) self->n.server.BadFrame(self->conn, e, Now());
-                    });
-                if (!ok) {
-                    if (self->attached) {
-                        self->attached = false;
-                        self->n.server.Detach(self->conn);
-                    }
-                    return self->Kill();
-                }
-                if (!self->closing) self->Read();
+                self->Ready(forRead);
             });
         }
-        void Deliver(const Frame& f) override {
+        // The socket is ready: go on with whatever waited for it.
+        void Ready(bool readable) {
+            if (!handshaken) return Handshake();
+            if (readable == !readNeedsWrite) Read();
+            if (!writing.empty() && readable == writeNeedsRead) Write();
+        }
+        void Handshake() {
+            int r = SSL_do_handshake(ssl);
+            if (r == 1) {
+                handshaken = true;
+                timer.cancel();
+                conn = n.server.Attach(this, Now());
+                attached = true;
+                return Read();
+            }
+            if (!Want(r, true)) Kill();
+        }
+        // One buffer's worth at a time, then the others' turn (and the writes this one caused):
+        // a client that sends without pause must not starve everyone, itself included.
+        void Read() {
+            readNeedsWrite = false;
+            int r = SSL_read(ssl, n.readBuf.data(), static_cast<int>(n.readBuf.size()));
+            if (r <= 0) {
+                if (!Want(r, true)) Gone();  // closed or broken
+                return;
+            }
+            auto self = shared_from_this();  // the server may drop this connection meanwhile
+            bool ok = reader.Feed(
+                std::string_view(n.readBuf.data(), static_cast<std::size_t>(r)),
+                [&](const Message& m) {
+                    if (attached) n.server.Receive(conn, m, Now());
+                },
+                [&](const std::string& e) {
+                    if (attached) n.server.BadFrame(conn, e, Now());
+                });
+            if (!ok) return Gone();
+            if (dead || closing) return;
+            asio::post(n.io, [self] {
+                if (!self->dead && !self->closing) self->Read();
+            });
+        }
+        void Deliver(const Frame& f, bool lobby) override {
             if (dead || closing) return;
             pending += *f;
             if (pending.size() + writing.size() > n.o.maxQueuedBytes) {
@@ -175,34 +244,74 @@ struct RoomNetwork::Impl {
                 }
                 return Kill();
             }
-            if (writing.empty()) Write();
+            // Lobby news leaves with the next lobby flush (every 100 ms), so that while many
+            // rooms fill, each client gets one write of news per flush instead of one per room.
+            // What else comes is written once the handler that queued it is done; it takes the
+            // waiting news along, in order.
+            if (lobby) {
+                if (!lobbyQueued && writing.empty() && !flushPosted) {
+                    lobbyQueued = true;
+                    n.lobbyDirty.push_back(shared_from_this());
+                    n.ArmLobbyFlush();
+                }
+                return;
+            }
+            if (writing.empty() && !flushPosted) {
+                flushPosted = true;
+                auto self = shared_from_this();
+                asio::post(n.io, [self] {
+                    self->flushPosted = false;
+                    if (!self->dead && self->writing.empty()) self->Write();
+                });
+            }
         }
         void Write() {
-            writing.swap(pending);
-            auto self = shared_from_this();
-            asio::async_write(s, asio::buffer(writing), [self](error_code ec, std::size_t) {
-                if (self->dead) return;
-                if (ec) return self->Gone();
-                self->writing.clear();
-                if (!self->pending.empty()) return self->Write();
-                if (self->closing) self->Kill();
-            });
+            writeNeedsRead = false;
+            for (;;) {
+                if (written == writing.size()) {
+                    // A burst's buffer is let go rather than kept for the next one.
+                    if (writing.capacity() > 1024) std::string().swap(writing);
+                    else writing.clear();
+                    written = 0;
+                    if (pending.empty()) {
+                        if (closing) Kill();
+                        return;
+                    }
+                    writing.swap(pending);
+                }
+                int len = static_cast<int>(std::min<std::size_t>(writing.size() - written, 1 << 20));
+                int r = SSL_write(ssl, writing.data() + written, len);
+                if (r <= 0) {
+                    if (!Want(r, false)) Gone();
+                    return;
+                }
+                written += static_cast<std::size_t>(r);
+            }
         }
         void Close() override {
             attached = false;  // the server has forgotten us
             closing = true;
             if (writing.empty() && pending.empty()) return Kill();
             auto self = shared_from_this();
+            if (writing.empty() && !flushPosted) {  // lobby news only: it goes now
+                flushPosted = true;
+                asio::post(n.io, [self] {
+                    self->flushPosted = false;
+                    if (!self->dead && self->writing.empty()) self->Write();
+                });
+            }
             timer.expires_after(std::chrono::seconds(2));
             timer.async_wait([self](error_code ec) {
                 if (!ec) self->Kill();
             });
         }
         std::string Remote() const override { return remote; }
+        // May be called from a write inside the server's loop over its users, so the server
+        // hears of it afterwards.
         void Gone() {
             if (attached) {
                 attached = false;
-                n.server.Detach(conn);
+                n.DetachLater(conn, shared_from_this());
             }
             Kill();
         }
@@ -211,7 +320,9 @@ struct RoomNetwork::Impl {
             dead = true;
             error_code ignore;
             timer.cancel();
-            s.lowest_layer().close(ignore);
+            if (ssl && handshaken) SSL_shutdown(ssl);  // a close_notify if it fits; never waited for
+            ERR_clear_error();
+            sock.close(ignore);
         }
     };
 
@@ -242,7 +353,7 @@ struct RoomNetwork::Impl {
         asio::steady_timer holdTimer;
         explicit Tunnel(Impl& impl) : n(impl), holdTimer(impl.io) {}
 
-        void Deliver(const Frame& f) override {
+        void Deliver(const Frame& f, bool) override {
             if (closing) return;
             out += *f;
             if (out.size() > n.o.maxQueuedBytes) {
@@ -425,6 +536,10 @@ struct RoomNetwork::Impl {
             if (ec) return;
             double now = Now();
             server.Tick(now);
+            // A burst (many rooms filling at once) leaves free memory scattered through the heap;
+            // hand it back now and then, or the process keeps the size of its busiest moment.
+            // Only when there is much to give: a trim walks the heap and holds this thread.
+            if (++sweeps % 10 == 0 && mallinfo2().fordblks > (64u << 20)) malloc_trim(0);
             for (auto it = tunnels.begin(); it != tunnels.end();) {
                 auto& t = it->second;
                 // A closed tunnel waits a little for its last poll to fetch the goodbye.
@@ -449,6 +564,22 @@ struct RoomNetwork::Impl {
         });
     }
 };
+
+void RoomNetwork::Impl::ArmLobbyFlush() {
+    if (lobbyArmed) return;
+    lobbyArmed = true;
+    lobbyTimer.expires_after(std::chrono::milliseconds(100));
+    lobbyTimer.async_wait([this](error_code ec) {
+        lobbyArmed = false;
+        if (ec) return;
+        std::vector<std::shared_ptr<Direct>> dirty;
+        dirty.swap(lobbyDirty);
+        for (auto& d : dirty) {
+            d->lobbyQueued = false;
+            if (!d->dead && d->writing.empty() && !d->pending.empty()) d->Write();
+        }
+    });
+}
 
 void RoomNetwork::Impl::Tunnel::Flush() {
     std::shared_ptr<Http> h = std::move(parked);

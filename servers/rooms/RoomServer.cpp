@@ -68,14 +68,14 @@ int RoomServer::Attach(Peer* peer, double now) {
 }
 
 void RoomServer::Send(Conn& c, const Message& m) { Send(c, Make(m)); }
-void RoomServer::Send(Conn& c, const Frame& f) {
+void RoomServer::Send(Conn& c, const Frame& f, bool lobby) {
     if (!c.peer) return;
     ++stats_.framesOut;
-    c.peer->Deliver(f);
+    c.peer->Deliver(f, lobby);
 }
-void RoomServer::ToAllUsers(const Frame& f) {
+void RoomServer::ToAllUsers(const Frame& f, const Room* room) {
     for (auto& [id, c] : conns_)
-        if (c.user) Send(c, f);
+        if (c.user) Send(c, f, !room || c.user->room != room);
 }
 void RoomServer::ToRoom(const Room& r, const Frame& f) {
     for (User* u : r.users)
@@ -144,21 +144,30 @@ void RoomServer::Login(Conn& c, const Object& b) {
     Log("login", "\"user\":" + JsonString(u.name) + ",\"id\":" + std::to_string(u.id) + ",\"remote\":" +
                      JsonString(c.peer->Remote()));
     Send(c, Message{Type::LoginOk, Object().PutInt("id", u.id).PutText("user", u.name).PutText("zone", o_.zone)});
-    // The rooms of the public groups, in frames that stay well inside the limit.
-    List batch;
-    std::size_t bytes = 0;
+    // The rooms of the public groups, in frames that stay well inside the limit. Each login
+    // lists every room, so the records are kept encoded and the frames put together from them:
+    // { "rooms": list of records }.
+    std::string records;
+    std::size_t count = 0;
     auto flush = [&] {
-        if (batch.empty()) return;
-        Send(c, Message{Type::RoomList, Object().PutList("rooms", std::move(batch))});
-        batch = {};
-        bytes = 0;
+        if (!count) return;
+        std::string body = std::string("\x00\x01\x05rooms\x05", 9);
+        body.push_back(static_cast<char>(count >> 8));
+        body.push_back(static_cast<char>(count & 0xFF));
+        body += records;
+        std::size_t n = body.size() + 2;
+        std::string frame{static_cast<char>(n >> 24), static_cast<char>((n >> 16) & 0xFF), static_cast<char>((n >> 8) & 0xFF),
+                          static_cast<char>(n & 0xFF), static_cast<char>(engine::room::Version),
+                          static_cast<char>(Type::RoomList)};
+        Send(c, std::make_shared<const std::string>(frame + body));
+        records.clear();
+        count = 0;
     };
     for (auto& [id, r] : rooms_) {
-        Object rec = RoomRecord(*r, false);
-        std::size_t n = engine::room::EncodeObject(rec).size();
-        if (bytes + n > engine::room::MaxFrameBytes / 2 || batch.size() >= 200) flush();
-        bytes += n;
-        batch.push_back(std::move(rec));
+        if (r->record.empty()) r->record = engine::room::EncodeObject(RoomRecord(*r, false));
+        if (records.size() + r->record.size() > engine::room::MaxFrameBytes / 2 || count >= 200) flush();
+        records += r->record;
+        ++count;
     }
     flush();
 }
@@ -192,8 +201,9 @@ void RoomServer::Join(Conn& c, Room& r) {
     ToRoom(r, entered);
     r.users.push_back(&u);
     u.room = &r;
+    r.record.clear();
     Send(c, Message{Type::RoomJoined, Object().PutObject("room", RoomRecord(r, true))});
-    ToAllUsers(Make({Type::UserCount, Object().PutInt("room", r.id).PutInt("count", static_cast<int>(r.users.size()))}));
+    ToAllUsers(Make({Type::UserCount, Object().PutInt("room", r.id).PutInt("count", static_cast<int>(r.users.size()))}), &r);
     Log("join", "\"user\":" + JsonString(u.name) + ",\"room\":" + JsonString(r.name));
 }
 
@@ -202,6 +212,7 @@ void RoomServer::Leave(User& u) {
     if (!r) return;
     std::erase(r->users, &u);
     u.room = nullptr;
+    r->record.clear();
     Log("leave", "\"user\":" + JsonString(u.name) + ",\"room\":" + JsonString(r->name));
     ToRoom(*r, Make({Type::UserLeft, Object().PutInt("room", r->id).PutInt("user", u.id)}));
     if (r->users.empty()) {
@@ -212,7 +223,7 @@ void RoomServer::Leave(User& u) {
         ToAllUsers(Make({Type::RoomRemoved, Object().PutInt("id", id)}));
         return;
     }
-    ToAllUsers(Make({Type::UserCount, Object().PutInt("room", r->id).PutInt("count", static_cast<int>(r->users.size()))}));
+    ToAllUsers(Make({Type::UserCount, Object().PutInt("room", r->id).PutInt("count", static_cast<int>(r->users.size()))}), r);
 }
 
 bool RoomServer::CheckVars(Conn& c, const Object* vars, const Object& existing) {
@@ -242,8 +253,9 @@ void RoomServer::SetRoomVars(Conn& c, const Object& b) {
     const Object* vars = b.Child("vars");
     if (!CheckVars(c, vars, r->vars)) return;
     for (auto& [k, v] : vars->entries) r->vars.Put(k, v);
+    r->record.clear();
     // Contract: the rooms of the public groups are kept current on every client.
-    ToAllUsers(Make({Type::RoomVariables, Object().PutInt("room", r->id).PutObject("vars", *vars)}));
+    ToAllUsers(Make({Type::RoomVariables, Object().PutInt("room", r->id).PutObject("vars", *vars)}), r);
 }
 
 void RoomServer::SetUserVars(Conn& c, const Object& b) {

@@ -23,7 +23,8 @@ using Frame = std::shared_ptr<const std::string>;
 class Peer {
 public:
     virtual ~Peer() = default;
-    virtual void Deliver(const Frame& frame) = 0;
+    // `lobby`: news of other rooms, which may wait a moment to leave with more of its kind.
+    virtual void Deliver(const Frame& frame, bool lobby) = 0;
     // Sends what is queued, then closes. The server forgets the peer at this call.
     virtual void Close() = 0;
     virtual std::string Remote() const = 0;
@@ -73,6 +74,7 @@ private:
         int maxUsers = 2;
         Object vars;
         std::vector<User*> users;
+        std::string record;  // its lobby record, encoded; empty once it changes
     };
     struct Conn {
         int id = 0;
@@ -83,8 +85,10 @@ private:
     };
 
     void Send(Conn& c, const Message& m);
-    void Send(Conn& c, const Frame& f);
-    void ToAllUsers(const Frame& f);
+    void Send(Conn& c, const Frame& f, bool lobby = false);
+    // To everyone logged in: lobby news, except for the users of `room`, for whom it is news of
+    // their own room.
+    void ToAllUsers(const Frame& f, const Room* room = nullptr);
     void ToRoom(const Room& r, const Frame& f);
     void Error(Conn& c, const std::string& text);
     void Drop(int conn, const std::string& reason);

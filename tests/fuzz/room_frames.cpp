@@ -13,7 +13,7 @@
 namespace {
 
 struct NullPeer : rooms::Peer {
-    void Deliver(const rooms::Frame&) override {}
+    void Deliver(const rooms::Frame&, bool) override {}
     void Close() override {}
     std::string Remote() const override { return "fuzz"; }
 };
