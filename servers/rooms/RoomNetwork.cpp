@@ -90,6 +90,7 @@ struct RoomNetwork::Impl {
     tcp::acceptor direct{io}, http{io};
     asio::steady_timer sweep{io};
     int sweeps = 0;
+    std::size_t trimmedAt = 0;  // free heap bytes at the last trim
     RoomServer server;
     std::thread thread;
     bool stopping = false;
@@ -206,26 +207,30 @@ struct RoomNetwork::Impl {
             }
             if (!Want(r, true)) Kill();
         }
-        // One buffer's worth at a time, then the others' turn (and the writes this one caused):
-        // a client that sends without pause must not starve everyone, itself included.
+        // Up to 64 KB a turn (a record is at most 16 KB, and a busy client sends many small
+        // ones), then the others' turn and the writes this one caused: a client that sends
+        // without pause must not starve everyone, itself included.
         void Read() {
             readNeedsWrite = false;
-            int r = SSL_read(ssl, n.readBuf.data(), static_cast<int>(n.readBuf.size()));
-            if (r <= 0) {
-                if (!Want(r, true)) Gone();  // closed or broken
-                return;
-            }
             auto self = shared_from_this();  // the server may drop this connection meanwhile
-            bool ok = reader.Feed(
-                std::string_view(n.readBuf.data(), static_cast<std::size_t>(r)),
-                [&](const Message& m) {
-                    if (attached) n.server.Receive(conn, m, Now());
-                },
-                [&](const std::string& e) {
-                    if (attached) n.server.BadFrame(conn, e, Now());
-                });
-            if (!ok) return Gone();
-            if (dead || closing) return;
+            for (std::size_t turn = 0; turn < 64 * 1024;) {
+                int r = SSL_read(ssl, n.readBuf.data(), static_cast<int>(n.readBuf.size()));
+                if (r <= 0) {
+                    if (!Want(r, true)) Gone();  // closed or broken
+                    return;
+                }
+                turn += static_cast<std::size_t>(r);
+                bool ok = reader.Feed(
+                    std::string_view(n.readBuf.data(), static_cast<std::size_t>(r)),
+                    [&](const Message& m) {
+                        if (attached) n.server.Receive(conn, m, Now());
+                    },
+                    [&](const std::string& e) {
+                        if (attached) n.server.BadFrame(conn, e, Now());
+                    });
+                if (!ok) return Gone();
+                if (dead || closing) return;
+            }
             asio::post(n.io, [self] {
                 if (!self->dead && !self->closing) self->Read();
             });
@@ -538,8 +543,16 @@ struct RoomNetwork::Impl {
             server.Tick(now);
             // A burst (many rooms filling at once) leaves free memory scattered through the heap;
             // hand it back now and then, or the process keeps the size of its busiest moment.
-            // Only when there is much to give: a trim walks the heap and holds this thread.
-            if (++sweeps % 10 == 0 && mallinfo2().fordblks > (64u << 20)) malloc_trim(0);
+            // Only when the free part has grown by much since the last time: a trim walks the
+            // heap and holds this thread (the free bytes stay counted after it).
+            if (++sweeps % 10 == 0) {
+                std::size_t free = mallinfo2().fordblks;
+                trimmedAt = std::min(trimmedAt, free);
+                if (free > trimmedAt + (16u << 20)) {
+                    malloc_trim(0);
+                    trimmedAt = free;
+                }
+            }
             for (auto it = tunnels.begin(); it != tunnels.end();) {
                 auto& t = it->second;
                 // A closed tunnel waits a little for its last poll to fetch the goodbye.

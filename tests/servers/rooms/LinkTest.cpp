@@ -3,7 +3,11 @@
 // idle clients and shutdown.
 #include <signal.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "RoomsTest.h"
+#include "servers/courseware/DevCertificates.h"
 
 namespace wardtest {
 namespace {
@@ -202,6 +206,25 @@ TEST_F(LinkTest, TunnelAloneCarriesTheSameConversation) {
     EXPECT_NE(health.find("\"users\":2"), std::string::npos) << health;
 }
 
+// --dev on both servers with one data directory: the courseware's --dev code finds the room
+// server's CA and certificate and keeps them, so the app's one CA file serves both.
+TEST_F(LinkTest, DevCertificatesAreTheCoursewaresOwn) {
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    std::string ca = read(server->caFile()), cert = read(SharedDataDir() / "dev-server.pem");
+    ASSERT_FALSE(ca.empty());
+    auto d = courseware::DevCertificates::Ensure(SharedDataDir());
+    EXPECT_EQ(d.caFile, server->caFile());
+    EXPECT_EQ(read(d.caFile), ca);
+    EXPECT_EQ(read(d.certFile), cert);
+    Recorder a;
+    LogIn(a, "Alice");  // still trusted with that CA file
+}
+
 TEST_F(LinkTest, ConnectFailsWithATextWhenNeitherPortAnswers) {
     auto o = server->Options();
     o.port = ClosedPort();
@@ -212,16 +235,20 @@ TEST_F(LinkTest, ConnectFailsWithATextWhenNeitherPortAnswers) {
     ASSERT_TRUE(Until([&] { return a.Count(RoomEventType::Connection) > 0; }));
     EXPECT_FALSE(a.Last(RoomEventType::Connection)->success);
     EXPECT_NE(a.Last(RoomEventType::Connection)->errorMessage.find("not successful"), std::string::npos);
-    // A client that does not trust the server's CA does not get through either.
-    o = server->Options();
-    o.caFile.clear();
-    o.useHttpTunnel = false;
-    a.events.clear();
-    a.c.Connect(o);
-    ASSERT_TRUE(Until([&] { return a.Count(RoomEventType::Connection) > 0; }));
-    EXPECT_FALSE(a.Last(RoomEventType::Connection)->success);
-    EXPECT_NE(a.Last(RoomEventType::Connection)->errorMessage.find("TLS"), std::string::npos)
-        << a.Last(RoomEventType::Connection)->errorMessage;
+    // A client that does not trust the server's CA does not get through either, on the direct
+    // port or over the tunnel alone.
+    for (bool tunnel : {false, true}) {
+        o = server->Options();
+        o.caFile.clear();
+        o.useHttpTunnel = tunnel;
+        if (tunnel) o.port = ClosedPort();
+        a.events.clear();
+        a.c.Connect(o);
+        ASSERT_TRUE(Until([&] { return a.Count(RoomEventType::Connection) > 0; })) << tunnel;
+        EXPECT_FALSE(a.Last(RoomEventType::Connection)->success) << tunnel;
+        EXPECT_NE(a.Last(RoomEventType::Connection)->errorMessage.find("TLS"), std::string::npos)
+            << a.Last(RoomEventType::Connection)->errorMessage;
+    }
 }
 
 class IdleTest : public RoomsTest {
