@@ -35,11 +35,6 @@ using engine::Vec2;
 
 namespace {
 
-struct AtlasCache {
-    bool loaded = false;
-    std::shared_ptr<const engine::Atlas> atlas;
-};
-
 // Panel depths: the menu's pages 10, the update panel 30, the pop-up (registry) 40, the
 // loading indicator 45, so a running request blocks every tap.
 constexpr int kPageDepth = 10, kUpdateDepth = 30, kLoadingDepth = 45;
@@ -249,14 +244,7 @@ GameObject* BuildLoading(Builder& b, GameObject* root) {
 
 }  // namespace
 
-std::shared_ptr<const engine::Atlas> MenuAtlas(engine::Engine& engine) {
-    auto& cache = engine.Service<AtlasCache>();
-    if (!cache.loaded) {
-        cache.loaded = true;
-        cache.atlas = engine::Atlas::Load(engine.resources(), "art/MenuAtlas");
-    }
-    return cache.atlas;
-}
+std::shared_ptr<const engine::Atlas> MenuAtlas(engine::Engine& engine) { return SharedAtlas(engine, "art/MenuAtlas"); }
 
 void BuildMenuScene(engine::Scene& scene) {
     engine::Engine* e = &scene.engine();

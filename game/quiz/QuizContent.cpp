@@ -20,6 +20,7 @@
 #include "game/quiz/QuizTemplates.h"
 #include "game/ui/ControllerManager.h"
 #include "game/ui/QuizPanels.h"
+#include "game/ui/UIContent.h"
 
 namespace ward {
 
@@ -28,11 +29,6 @@ using engine::Callback;
 using QT = Enums::QuizType;
 
 namespace {
-
-struct AtlasCache {
-    bool loaded = false;
-    std::shared_ptr<const engine::Atlas> atlas;
-};
 
 template <class T>
 T* Panel(std::string_view path) {
@@ -157,14 +153,7 @@ void RegisterOperations(engine::OperationRegistry& ops) {
 
 }  // namespace
 
-std::shared_ptr<const engine::Atlas> QuizAtlas(engine::Engine& engine) {
-    auto& cache = engine.Service<AtlasCache>();
-    if (!cache.loaded) {
-        cache.loaded = true;
-        cache.atlas = engine::Atlas::Load(engine.resources(), "art/QuizAtlas");
-    }
-    return cache.atlas;
-}
+std::shared_ptr<const engine::Atlas> QuizAtlas(engine::Engine& engine) { return SharedAtlas(engine, "art/QuizAtlas"); }
 
 void RegisterQuizContent(engine::Engine& engine) {
     RegisterQuizTemplates(engine);

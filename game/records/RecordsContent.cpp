@@ -43,11 +43,6 @@ const Color kErrorColor{0.80f, 0.12f, 0.12f, 1};
 // Dark on the light windows, input fields and rows, as the menu writes.
 const Color kTextColor{0.09f, 0.2f, 0.25f, 1};
 
-struct AtlasCache {
-    bool loaded = false;
-    std::shared_ptr<const engine::Atlas> atlas;
-};
-
 // Builds the parts of a records template on the 1280 x 720 design: shared sprites from the UI
 // atlas, the records panels' own from theirs.
 class Builder {
@@ -293,14 +288,7 @@ void BuildHighScores(GameObject& root) {
 
 }  // namespace
 
-std::shared_ptr<const engine::Atlas> RecordsAtlas(engine::Engine& engine) {
-    auto& cache = engine.Service<AtlasCache>();
-    if (!cache.loaded) {
-        cache.loaded = true;
-        cache.atlas = engine::Atlas::Load(engine.resources(), "art/RecordsAtlas");
-    }
-    return cache.atlas;
-}
+std::shared_ptr<const engine::Atlas> RecordsAtlas(engine::Engine& engine) { return SharedAtlas(engine, "art/RecordsAtlas"); }
 
 void RegisterRecordsContent(engine::Engine& engine) {
     auto& t = engine.templates();

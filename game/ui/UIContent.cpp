@@ -1,6 +1,7 @@
 #include "game/ui/UIContent.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "engine/Engine.h"
@@ -40,8 +41,7 @@ namespace {
 const Color kInk{0.09f, 0.2f, 0.25f, 1};
 
 struct AtlasCache {
-    bool loaded = false;
-    std::shared_ptr<const engine::Atlas> atlas;
+    std::map<std::string, std::shared_ptr<const engine::Atlas>, std::less<>> atlases;
 };
 
 // Edges as (relative, absolute) pairs on a target, the way anchors are written.
@@ -335,14 +335,15 @@ void BuildSplash(GameObject& root) {
 
 }  // namespace
 
-std::shared_ptr<const engine::Atlas> UIAtlas(engine::Engine& engine) {
-    auto& cache = engine.Service<AtlasCache>();
-    if (!cache.loaded) {
-        cache.loaded = true;
-        cache.atlas = engine::Atlas::Load(engine.resources(), "art/UIAtlas");
-    }
-    return cache.atlas;
+std::shared_ptr<const engine::Atlas> SharedAtlas(engine::Engine& engine, std::string_view path) {
+    auto& atlases = engine.Service<AtlasCache>().atlases;
+    auto it = atlases.find(path);
+    if (it == atlases.end())  // a failed load is kept too, so it is logged once
+        it = atlases.emplace(std::string(path), engine::Atlas::Load(engine.resources(), path)).first;
+    return it->second;
 }
+
+std::shared_ptr<const engine::Atlas> UIAtlas(engine::Engine& engine) { return SharedAtlas(engine, "art/UIAtlas"); }
 
 void RegisterUIContent(engine::Engine& engine) {
     namespace RP = Constants::ResourcePath;
