@@ -1,14 +1,13 @@
 #pragma once
 // The real courseware server as a child process on a free loopback port, with its own data
 // directory (and so its own CA from --dev), and an app engine pointed at it.
-#include <sys/types.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace wardtest {
@@ -16,14 +15,13 @@ namespace wardtest {
 class ServerProcess {
 public:
     explicit ServerProcess(std::filesystem::path dataDir, std::vector<std::string> extraArgs = {});
-    ~ServerProcess();
 
     // Starts it and waits for its "listening" line; false (with the output) when it did not come.
     bool Start(std::string* output = nullptr);
-    void Signal(int sig);
+    void Signal(int sig) { child_.Signal(sig); }
     // The exit status after a signal or on its own (waits up to `seconds`); -1 if still running.
-    int Wait(double seconds);
-    std::string Output() const;
+    int Wait(double seconds) { return child_.Wait(seconds); }
+    std::string Output() const { return child_.Output(); }
 
     int port() const { return port_; }
     std::string url() const { return "https://localhost:" + std::to_string(port_) + "/"; }
@@ -36,9 +34,8 @@ public:
 private:
     std::filesystem::path dataDir_;
     std::vector<std::string> extra_;
-    pid_t pid_ = -1;
+    ChildProcess child_;
     int port_ = 0;
-    std::filesystem::path log_;
 };
 
 // Ticks `engine` in real time (pumping its HTTP client) until `done` or `seconds` passed.

@@ -18,72 +18,23 @@
 namespace wardtest {
 
 RoomsProcess::RoomsProcess(std::filesystem::path dataDir, std::vector<std::string> extraArgs)
-    : dataDir_(std::move(dataDir)), extra_(std::move(extraArgs)), log_(dataDir_ / "rooms.log") {
+    : dataDir_(std::move(dataDir)), extra_(std::move(extraArgs)), child_(dataDir_ / "rooms.log") {
     std::filesystem::create_directories(dataDir_);
 }
 
-RoomsProcess::~RoomsProcess() {
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-}
-
-std::string RoomsProcess::Output() const {
-    std::ifstream in(log_);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 bool RoomsProcess::Start(std::string* output) {
-    std::filesystem::remove(log_);
     std::vector<std::string> args = {ROOMS_BINARY, "--dev", "--data-dir", dataDir_.string(), "--port", "0", "--http-port", "0"};
     args.insert(args.end(), extra_.begin(), extra_.end());
-    pid_ = fork();
-    if (pid_ == 0) {
-        FILE* f = std::fopen(log_.c_str(), "w");
-        dup2(fileno(f), 1);
-        dup2(fileno(f), 2);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < until) {
-        std::string out = Output();
+    bool up = child_.Start(args, [this](const std::string& out) {
         auto at = out.find("\"event\":\"listening\"");
-        if (at != std::string::npos && out.find('\n', at) != std::string::npos) {
-            auto p = out.find("\"port\":", at), h = out.find("\"httpPort\":", at);
-            port_ = std::stoi(out.substr(p + 7));
-            httpPort_ = std::stoi(out.substr(h + 11));
-            return true;
-        }
-        if (Wait(0) != -1) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (output) *output = Output();
-    return false;
-}
-
-void RoomsProcess::Signal(int sig) {
-    if (pid_ > 0) kill(pid_, sig);
-}
-
-int RoomsProcess::Wait(double seconds) {
-    if (pid_ <= 0) return -1;
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    do {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        if (seconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (std::chrono::steady_clock::now() < until);
-    return -1;
+        if (at == std::string::npos || out.find('\n', at) == std::string::npos) return false;
+        auto p = out.find("\"port\":", at), h = out.find("\"httpPort\":", at);
+        port_ = std::stoi(out.substr(p + 7));
+        httpPort_ = std::stoi(out.substr(h + 11));
+        return true;
+    });
+    if (!up && output) *output = Output();
+    return up;
 }
 
 engine::RoomConnectOptions RoomsProcess::Options() const {

@@ -10,20 +10,20 @@
 #include <vector>
 
 #include "engine/net/RoomClient.h"
+#include "support/ChildProcess.h"
 
 namespace wardtest {
 
 class RoomsProcess {
 public:
     explicit RoomsProcess(std::filesystem::path dataDir, std::vector<std::string> extraArgs = {});
-    ~RoomsProcess();
 
     // Starts it and waits for its "listening" line; false (with the output) when it did not come.
     bool Start(std::string* output = nullptr);
-    void Signal(int sig);
+    void Signal(int sig) { child_.Signal(sig); }
     // The exit status (waits up to `seconds`); -1 if still running.
-    int Wait(double seconds);
-    std::string Output() const;
+    int Wait(double seconds) { return child_.Wait(seconds); }
+    std::string Output() const { return child_.Output(); }
 
     int port() const { return port_; }
     int httpPort() const { return httpPort_; }
@@ -35,9 +35,8 @@ public:
 private:
     std::filesystem::path dataDir_;
     std::vector<std::string> extra_;
-    pid_t pid_ = -1;
+    ChildProcess child_;
     int port_ = 0, httpPort_ = 0;
-    std::filesystem::path log_;
 };
 
 // Calls `pump` until `done` or `seconds` passed, sleeping a little in between.
