@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -254,6 +255,7 @@ private:
             method_ = "-";
             target_ = "-";
             keepAlive_ = false;
+            drain_ = true;
             WebResponse r;
             r.status = tooLarge ? 413 : 400;
             r.contentType = "text/plain; charset=utf-8";
@@ -332,8 +334,26 @@ private:
             --self->server_.inFlight;
             if (ec) return;
             if (self->keepAlive_) self->Read();
+            else if (self->drain_) self->Drain();
             else self->Close();
         });
+    }
+
+    // After refusing a request that was not read to its end: what the client still sends is read
+    // and dropped for a little while, up to a bound, because closing with unread data resets the
+    // connection, and a client still sending its body would then lose the refusal.
+    void Drain() {
+        constexpr std::size_t kScratch = 16 * 1024, kMaxDrained = 1024 * 1024;
+        if (!scratch_) {
+            scratch_ = std::make_unique<char[]>(kScratch);
+            beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(2));
+        }
+        stream_.async_read_some(asio::buffer(scratch_.get(), kScratch),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                    self->drained_ += n;
+                                    if (ec || self->drained_ > kMaxDrained) return self->Close();
+                                    self->Drain();
+                                });
     }
 
     void Close() {
@@ -350,7 +370,9 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     std::string out_;  // the reply being written; its capacity is kept for the next
     std::string remote_, method_, target_;
-    bool keepAlive_ = false;
+    bool keepAlive_ = false, drain_ = false;
+    std::unique_ptr<char[]> scratch_;  // only while draining
+    std::size_t drained_ = 0;
     std::chrono::steady_clock::time_point started_;
     std::thread::id thread_ = std::this_thread::get_id();  // its io_context's: made by its acceptor
 };
