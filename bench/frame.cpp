@@ -23,51 +23,20 @@
 #include <thread>
 #include <vector>
 
+#include "support/VirtualDisplay.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class Display {
-public:
-    static const std::string& Get() {
-        static Display d;
-        return d.name_;
-    }
-    ~Display() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    Display() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) {
-            name_ = d;
-            return;
-        }
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) name_ = ":" + number;
-    }
-    pid_t pid_ = -1;
-    std::string name_;
-};
+// $DISPLAY when set, else one Xvfb of our own for the whole run.
+const std::string& Display() {
+    static const std::string given = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    if (!given.empty()) return given;
+    static wardtest::VirtualDisplay own("1920x1080x24");
+    return own.name();
+}
 
 struct Run {
     bool ok = false;
@@ -97,7 +66,7 @@ const fs::path& WorkDir() {
 
 Run App(std::vector<std::string> args) {
     Run r;
-    const std::string& display = Display::Get();
+    const std::string& display = Display();
     if (display.empty()) {
         r.error = "no display: set DISPLAY or install Xvfb";
         return r;

@@ -2,10 +2,8 @@
 // back and held against the widget layout it reports. Not pixel-exact: edges and ink only.
 #include <gtest/gtest.h>
 #include <SDL_image.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -22,51 +20,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
-// One Xvfb for the whole run, on a display number it picks itself.
-class VirtualDisplay {
-public:
-    static const std::string& Get() {
-        static VirtualDisplay d;
-        return d.name_;
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    VirtualDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24", "-nolisten", "tcp", nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) name_ = ":" + number;
-        else if (pid_ > 0) {
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-    pid_t pid_ = -1;
-    std::string name_;
-};
+// One Xvfb for the whole run.
+const std::string& Display() {
+    static wardtest::VirtualDisplay d("1280x1280x24");
+    return d.name();
+}
 
 struct Result {
     int status = -1;
@@ -78,7 +42,7 @@ struct Result {
 Result Window(const wardtest::TempDir& dir, const std::string& args, const std::string& env = "WARDSIM_COURSEWARE_URL=https://127.0.0.1:9/") {
     // Mesa and D-Bus keep a few allocations until exit; leaks of our own code are the
     // headless tests' business.
-    std::string cmd = "DISPLAY=" + VirtualDisplay::Get() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
+    std::string cmd = "DISPLAY=" + Display() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"
                       " WARDSIM_DATA_DIR='" + dir.path().string() + "' WARDSIM_CONTENT_DIR='" WARDSIM_CONTENT_DIR "'"
                       " " + env + " " WARDSIM_BINARY " " + args + " 2>>'" +
                       (dir / "stderr.txt").string() + "'";
@@ -181,7 +145,7 @@ int DarkInk(const Image& img, PixelRect r) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (VirtualDisplay::Get().empty()) GTEST_SKIP() << "no virtual display (Xvfb) could be started";
+        if (Display().empty()) GTEST_SKIP() << "no virtual display (Xvfb) could be started";
     }
     wardtest::TempDir dir;
 };
@@ -291,35 +255,24 @@ TEST_F(WindowTest, BadArgumentsAreRefusedBeforeAWindowOpens) {
 // The real courseware server on a free loopback port with its own CA and one account.
 class LocalCourseware {
 public:
-    explicit LocalCourseware(const std::filesystem::path& dir) : dir_(dir) {
+    explicit LocalCourseware(const std::filesystem::path& dir) : dir_(dir), server_(dir / "server.log") {
         std::string base = std::string(WARDSIM_COURSEWARE_BINARY) + " --data-dir '" + dir.string() + "'";
         if (std::system(("printf 'window pass\\n' | " + base + " users add window.student@example.edu --family-name Lim >/dev/null 2>&1").c_str()) != 0)
             return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            int log = open((dir / "server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(log, 1);
-            dup2(log, 2);
-            execl(WARDSIM_COURSEWARE_BINARY, WARDSIM_COURSEWARE_BINARY, "--dev", "--data-dir", dir.c_str(), "--listen", "127.0.0.1:0",
-                  "--threads", "1", nullptr);
-            _exit(127);
-        }
-        for (int i = 0; i < 200 && port_.empty(); ++i) {
-            usleep(50000);
-            std::ifstream in(dir / "server.log");
-            std::string line;
-            while (std::getline(in, line))
-                if (auto at = line.find("\"listening\""); at != std::string::npos) {
-                    auto colon = line.find("127.0.0.1:", at);
-                    if (colon != std::string::npos) port_ = line.substr(colon + 10, line.find('"', colon) - colon - 10);
-                }
-        }
+        server_.Start({WARDSIM_COURSEWARE_BINARY, "--dev", "--data-dir", dir.string(), "--listen", "127.0.0.1:0", "--threads", "1"},
+                      [this](const std::string& out) {
+                          auto at = out.find("\"listening\"");
+                          if (at == std::string::npos) return false;
+                          auto colon = out.find("127.0.0.1:", at);
+                          if (colon == std::string::npos) return false;
+                          port_ = out.substr(colon + 10, out.find('"', colon) - colon - 10);
+                          return true;
+                      },
+                      10);
     }
     ~LocalCourseware() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        server_.Signal(SIGTERM);
+        server_.Wait(10);
     }
     bool ok() const { return !port_.empty(); }
     std::string Env() const {
@@ -328,7 +281,7 @@ public:
 
 private:
     std::filesystem::path dir_;
-    pid_t pid_ = -1;
+    wardtest::ChildProcess server_;
     std::string port_;
 };
 
