@@ -5,7 +5,9 @@
 #include "engine/widgets/UIRoot.h"
 #include "game/core/Constants.h"
 #include "game/core/GameManager.h"
+#include "game/core/ManagerCenter.h"
 #include "game/effects/EffectsOperations.h"
+#include "game/effects/SoundManager.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/flow/ScenarioHandler.h"
 #include "game/flow/SceneHandler.h"
@@ -14,12 +16,20 @@
 #include "game/quiz/QuizContent.h"
 #include "game/scenarios/ns1a/NS1A_Scene.h"
 #include "game/records/RecordsContent.h"
+#include "game/ui/UIConnections.h"
 #include "game/ui/UIContent.h"
 #include "game/ward/SceneWardBase.h"
 
 namespace ward {
 
 void RegisterGameContent(engine::Engine& engine) {
+    // What the locator and the lower layers' hooks reach in the layers above them.
+    ManagerCenter::ProvideFlowManager<ScenarioFlowManager>(&ScenarioFlowManager::FindOrMake);
+    ManagerCenter::Provide<SoundManager>();
+    RegisterUIConnections(engine);
+    RegisterRecordsConnections(engine);
+    RegisterMultiplayerConnections(engine);
+
     engine.templates().Register(std::string(Constants::ResourcePath::GameManager),
                                 [](engine::GameObject& root) { root.AddComponent<GameManager>(); });
     RegisterWardContent(engine);

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
+#include "game/core/ManagerCenter.h"
 
 namespace ward {
 namespace {
@@ -107,7 +108,7 @@ std::optional<DocDict> CommonFunction::XmlToDictionary(const engine::Resources& 
 }
 
 std::optional<DocDict> CommonFunction::XmlToDictionary(const std::string& filePath) {
-    engine::Engine* e = engine::Engine::Current();
+    engine::Engine* e = ManagerCenter::currentEngine();
     if (!e) {
         engine::Log::Error("{}: no engine to read resources from", filePath);
         return std::nullopt;

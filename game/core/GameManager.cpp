@@ -6,14 +6,10 @@
 #include "engine/platform/Platform.h"
 #include "game/core/CommonFunction.h"
 #include "game/core/Constants.h"
+#include "game/core/CoreHooks.h"
 #include "game/core/DocValue.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ManagerCenter.h"
-#include "game/multiplayer/NetworkManager.h"
-#include "game/ui/BaseUIControl.h"
-#include "game/ui/ConfirmationController.h"
-#include "game/ui/ControllerManager.h"
-#include "game/records/GameRecord.h"
 
 namespace ward {
 namespace PK = Constants::PreferenceKey;
@@ -29,7 +25,10 @@ bool GameManager::RemoveProperty(const std::string& key) { return properties.era
 
 void GameManager::Awake() {
     properties.clear();
-    _gameRecord = std::make_shared<GameRecord>(engine().Service<engine::Platform>().dataDirectory());
+    if (auto& make = engine().Service<CoreHooks>().makeRecordStore)
+        _gameRecord = make(engine().Service<engine::Platform>().dataDirectory());
+    else
+        engine::Log::Error("{}: no record store provided; results cannot be kept", DebugName());
     engine().application().SetNeverSleep(true);
     engine().scenes().MarkPersistent(gameObject());
 }
@@ -39,8 +38,13 @@ void GameManager::Start() {
     LoadSceneConfig();
 }
 
+GameRecord& GameManager::gameRecord() const {
+    if (!_gameRecord) throw std::logic_error("no record store: the records layer is not registered");
+    return *_gameRecord;
+}
+
 void GameManager::StartBasicUI() {
-    if (BaseUIControl* hud = ManagerCenter::controllerManager().baseUIController()) hud->gameObject().SetActive(true);
+    if (auto& show = engine().Service<CoreHooks>().showBasicUI) show();
 }
 
 void GameManager::LoadSceneConfig() {
@@ -85,24 +89,24 @@ void GameManager::FinalizeGame() {
 void GameManager::Update() {
     if (!engine().input().GetKeyUp(engine::Key::Escape)) return;
     engine::Engine* e = &engine();
-    if (ConfirmationController* ask = ManagerCenter::controllerManager().confirmationControl())
-        ask->ShowPopMsgWin("Quit game", engine::Callback::Bind(this, [e] { e->application().Quit(); }), engine::Callback());
+    if (auto& confirm = engine().Service<CoreHooks>().confirm)
+        confirm("Quit game", engine::Callback::Bind(this, [e] { e->application().Quit(); }), engine::Callback());
 }
 
 void GameManager::FixedUpdate() {
-    NetworkManager& net = ManagerCenter::networkManager();
-    if (!net.usingNetwork) return;
-    net.ProcessEvent();
+    CoreHooks& hooks = engine().Service<CoreHooks>();
+    if (!hooks.usingNetwork || !hooks.usingNetwork()) return;
+    if (hooks.processNetworkEvents) hooks.processNetworkEvents();
     curTime += engine().clock().fixedDeltaTime();
     if (curTime >= 10.0f) {
-        net.KeepClientOnline();
+        if (hooks.keepClientOnline) hooks.keepClientOnline();
         curTime = 0;
     }
 }
 
 void GameManager::OnDestroy() {
     // The game manager lives until the application ends.
-    ManagerCenter::networkManager().DisconnectFromServer();
+    if (auto& disconnect = engine().Service<CoreHooks>().disconnectFromServer) disconnect();
 }
 
 }  // namespace ward

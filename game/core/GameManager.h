@@ -44,8 +44,9 @@ public:
     bool RemoveProperty(const std::string& key);
     bool RemoveProperty(Enums::Properties key) { return RemoveProperty(ToString(key)); }
 
-    // The record store, made when this component is created.
-    GameRecord& gameRecord() const { return *_gameRecord; }
+    // The record store, made when this component is created (throws std::logic_error when
+    // no layer provided one).
+    GameRecord& gameRecord() const;
 
     void StartBasicUI();
     void LoadSceneConfig();

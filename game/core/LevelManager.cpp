@@ -3,13 +3,13 @@
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameManager.h"
+#include "game/core/CoreHooks.h"
 #include "game/core/ManagerCenter.h"
-#include "game/ui/ControllerManager.h"
 
 namespace ward {
 
 void LevelManager::Initialize() {
-    engine::Engine* e = engine::Engine::Current();
+    engine::Engine* e = ManagerCenter::currentEngine();
     std::string active = e ? e->scenes().ActiveScene().name() : std::string("Menu");
     if (auto scene = TryParseEnum<Enums::Scene>(active)) {
         _currentScene = *scene;
@@ -22,9 +22,12 @@ void LevelManager::Initialize() {
 }
 
 void LevelManager::LoadScene(Enums::Scene scene) {
-    ManagerCenter::controllerManager().ClearAllController();
+    engine::Engine* e = ManagerCenter::currentEngine();
+    if (e) {
+        if (auto& clear = e->Service<CoreHooks>().clearPanels) clear();
+    }
     _currentScene = scene;
-    if (engine::Engine* e = engine::Engine::Current()) e->scenes().LoadSceneAsync(ToString(scene));
+    if (e) e->scenes().LoadSceneAsync(ToString(scene));
     if (GameManager* gm = ManagerCenter::gameManager()) gm->LoadSceneConfig();
 }
 

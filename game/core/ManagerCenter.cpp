@@ -1,27 +1,24 @@
 #include "game/core/ManagerCenter.h"
 
+#include <map>
+
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Handle.h"
 #include "game/core/Constants.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
-#include "game/effects/SoundManager.h"
-#include "game/flow/ScenarioFlowManager.h"
-#include "game/multiplayer/NetworkManager.h"
-#include "game/ui/ControllerManager.h"
-#include "game/ui/UIManager.h"
 
 namespace ward {
 namespace {
 
 struct Slots {
     engine::Handle<GameManager> gameManager;
-    engine::Handle<ScenarioFlowManager> flowManager;
+    // The flow manager is a later layer's type: kept as the component (for its lifetime) and
+    // the typed pointer the finder gave.
+    engine::Handle<engine::Component> flowComponent;
+    void* flowManager = nullptr;
     std::unique_ptr<LevelManager> levelManager;
-    std::unique_ptr<NetworkManager> networkManager;
-    std::unique_ptr<SoundManager> soundManager;
-    std::unique_ptr<ControllerManager> controllerManager;
-    std::unique_ptr<UIManager> uiManager;
 };
 
 Slots& S() {
@@ -29,24 +26,26 @@ Slots& S() {
     return slots;
 }
 
-template <class T>
-concept HasInitialize = requires(T& t) { t.Initialize(); };
-
 }  // namespace
 
-template <class T>
-T& ManagerCenter::GetManager(std::unique_ptr<T>& slot) {
-    if (!slot) {
-        slot = std::make_unique<T>();
-        if constexpr (HasInitialize<T>) slot->Initialize();
-    }
-    return *slot;
+std::map<const void*, ManagerCenter::Slot>& ManagerCenter::PlainSlots() {
+    static std::map<const void*, Slot> slots;
+    return slots;
 }
+
+ManagerCenter::Slot& ManagerCenter::SlotOf(const void* key) { return PlainSlots()[key]; }
+
+std::function<ManagerCenter::Found()>& ManagerCenter::FlowFinder() {
+    static std::function<Found()> finder;
+    return finder;
+}
+
+engine::Engine* ManagerCenter::currentEngine() { return engine::Engine::Current(); }
 
 GameManager* ManagerCenter::gameManager() {
     Slots& s = S();
     if (s.gameManager) return s.gameManager.Get();
-    engine::Engine* e = engine::Engine::Current();
+    engine::Engine* e = currentEngine();
     if (!e) return nullptr;
     engine::GameObject* go = e->scenes().Find("GameManager");
     if (!go) go = e->Instantiate(Constants::ResourcePath::GameManager);
@@ -62,31 +61,31 @@ GameManager* ManagerCenter::gameManager() {
 
 ScenarioFlowManager* ManagerCenter::flowManager() {
     Slots& s = S();
-    if (s.flowManager) return s.flowManager.Get();
-    engine::Engine* e = engine::Engine::Current();
-    if (!e) return nullptr;
-    engine::GameObject* go = e->scenes().Find("ScenarioFlowManager");
-    ScenarioFlowManager* fm = go ? go->GetComponent<ScenarioFlowManager>() : nullptr;
-    if (!fm) {
-        go = e->CreateObject("ScenarioFlowManager");
-        fm = go->AddComponent<ScenarioFlowManager>();
+    if (s.flowComponent) return static_cast<ScenarioFlowManager*>(s.flowManager);
+    if (!currentEngine()) return nullptr;
+    if (!FlowFinder()) {
+        engine::Log::Error("no flow manager provided: the flow layer is not registered");
+        return nullptr;
     }
-    s.flowManager = fm;
-    return fm;
+    Found found = FlowFinder()();
+    if (!found.component) return nullptr;
+    s.flowComponent = found.component;
+    s.flowManager = found.typed;
+    return static_cast<ScenarioFlowManager*>(found.typed);
 }
 
-LevelManager& ManagerCenter::levelManager() { return GetManager(S().levelManager); }
-NetworkManager& ManagerCenter::networkManager() { return GetManager(S().networkManager); }
-SoundManager& ManagerCenter::soundManager() { return GetManager(S().soundManager); }
-
-ControllerManager& ManagerCenter::controllerManager() { return GetManager(S().controllerManager); }
-UIManager& ManagerCenter::uiManager() { return GetManager(S().uiManager); }
-
-void ManagerCenter::Install(std::unique_ptr<NetworkManager> network) {
-    S().networkManager = std::move(network);
-    if (S().networkManager) S().networkManager->Initialize();
+LevelManager& ManagerCenter::levelManager() {
+    auto& slot = S().levelManager;
+    if (!slot) {
+        slot = std::make_unique<LevelManager>();
+        slot->Initialize();
+    }
+    return *slot;
 }
 
-void ManagerCenter::Reset() { S() = Slots{}; }
+void ManagerCenter::Reset() {
+    S() = Slots{};
+    for (auto& [key, slot] : PlainSlots()) slot.instance.reset();
+}
 
 }  // namespace ward

@@ -5,12 +5,13 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Camera.h"
 #include "engine/platform/Log.h"
+#include "game/core/ManagerCenter.h"
 
 namespace ward {
 
 bool SoundManager::CreateMissingSourceObject() {
     if (sourceObject) return true;
-    engine::Engine* e = engine::Engine::Current();
+    engine::Engine* e = ManagerCenter::currentEngine();
     if (!e) return false;
     engine::GameObject* ears = nullptr;
     if (engine::AudioListener* l = e->Service<engine::AudioSystem>().listener()) {

@@ -5,11 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/ManagerCenter.h"
-#include "game/ui/BaseUIControl.h"
-#include "game/ui/CaseNoteControl.h"
-#include "game/ui/ControllerManager.h"
-#include "game/ui/DialogControl.h"
-#include "game/ui/UIManager.h"
+#include "game/flow/FlowHooks.h"
 
 namespace ward {
 
@@ -80,23 +76,26 @@ void ScenarioFlowManager::AddTotalScore(int score) {
 
 namespace {
 
-BaseUIControl* Hud() { return ManagerCenter::controllerManager().baseUIController(); }
-CaseNoteControl* Notes() { return ManagerCenter::controllerManager().caseNoteController(); }
+// Runs the panels' hook when the ui layer set it.
+template <class Hook, class... Args>
+void Call(const Hook& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
 
 }  // namespace
 
-void ScenarioFlowManager::UpdateScoreLabel(int score) {
-    if (BaseUIControl* hud = Hud()) hud->SetScore(score);
-}
+FlowHooks& ScenarioFlowManager::Panels() { return engine().Service<FlowHooks>(); }
+
+void ScenarioFlowManager::UpdateScoreLabel(int score) { Call(Panels().setScore, score); }
 
 void ScenarioFlowManager::SetDialogState(int dialogState) {
     if (auto* g = Globals("SetDialogState")) g->GetInt("dialogState").Set(dialogState);
 }
 
-void ScenarioFlowManager::SetupCaseNote(int noteId) { ManagerCenter::uiManager().SetupCaseNote(noteId); }
+void ScenarioFlowManager::SetupCaseNote(int noteId) { Call(Panels().setupCaseNote, noteId); }
 
 void ScenarioFlowManager::OpenCaseNote() {
-    if (CaseNoteControl* notes = Notes()) notes->OpenCaseNote(Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
+    Call(Panels().openCaseNote, 0, Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
 }
 
 void ScenarioFlowManager::OpenCaseNoteToTab(int tabNumber) {
@@ -104,65 +103,62 @@ void ScenarioFlowManager::OpenCaseNoteToTab(int tabNumber) {
         Log::Error("{}: OpenCaseNoteToTab({}): tabs are numbered 1 to 5", DebugName(), tabNumber);
         return;
     }
-    if (CaseNoteControl* notes = Notes())
-        notes->OpenCaseNote(tabNumber, Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
+    Call(Panels().openCaseNote, tabNumber, Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
 }
 
 // As the heads-up display's button does: the flow is not told when the student closes it.
-void ScenarioFlowManager::CloseCaseNote() {
-    if (CaseNoteControl* notes = Notes()) notes->OpenCaseNote(Callback());
-}
+void ScenarioFlowManager::CloseCaseNote() { Call(Panels().openCaseNote, 0, Callback()); }
 
-void ScenarioFlowManager::StartBlinkCaseNote() {
-    if (BaseUIControl* hud = Hud()) hud->StartBlinkCaseNote();
-}
-void ScenarioFlowManager::StopBlinkCaseNote() {
-    if (BaseUIControl* hud = Hud()) hud->StopBlinkCaseNote();
-}
+void ScenarioFlowManager::StartBlinkCaseNote() { Call(Panels().startBlinkCaseNote); }
+void ScenarioFlowManager::StopBlinkCaseNote() { Call(Panels().stopBlinkCaseNote); }
 // The button itself sends ActionDone when pressed.
-void ScenarioFlowManager::ShowNotification() {
-    if (BaseUIControl* hud = Hud()) hud->ShowNotificationButton();
-}
-void ScenarioFlowManager::CloseNotification() {
-    if (BaseUIControl* hud = Hud()) hud->CloseNotificationButton();
-}
-void ScenarioFlowManager::ShowBaseUI() {
-    if (BaseUIControl* hud = Hud()) hud->gameObject().SetActive(true);
-}
-void ScenarioFlowManager::HideBaseUI() {
-    if (BaseUIControl* hud = Hud()) hud->gameObject().SetActive(false);
-}
+void ScenarioFlowManager::ShowNotification() { Call(Panels().showNotificationButton); }
+void ScenarioFlowManager::CloseNotification() { Call(Panels().closeNotificationButton); }
+void ScenarioFlowManager::ShowBaseUI() { Call(Panels().showBasicUI, true); }
+void ScenarioFlowManager::HideBaseUI() { Call(Panels().showBasicUI, false); }
 
 void ScenarioFlowManager::ShowDialog_Correct() {
     attempt_.Dialog(Now(), "Nurse", "Excellent answer!");
-    if (DialogControl* dialog = ManagerCenter::controllerManager().dialogController())
-        dialog->SetupAndPlayDialog(Enums::PresetDialogType::CorrectAnswer, Callback::Of(this, &ScenarioFlowManager::NextActionCallback));
+    Call(Panels().playPreset, Enums::PresetDialogType::CorrectAnswer,
+         Callback::Of(this, &ScenarioFlowManager::NextActionCallback));
 }
 
 void ScenarioFlowManager::ShowDialog_Wrong() {
     attempt_.Dialog(Now(), "Nurse", "Sorry, it is incorrect.");
-    if (DialogControl* dialog = ManagerCenter::controllerManager().dialogController())
-        dialog->SetupAndPlayDialog(Enums::PresetDialogType::WrongAnswer, Callback::Of(this, &ScenarioFlowManager::NextActionCallback));
+    Call(Panels().playPreset, Enums::PresetDialogType::WrongAnswer,
+         Callback::Of(this, &ScenarioFlowManager::NextActionCallback));
 }
 
 void ScenarioFlowManager::Line(Enums::DialogPortrait portrait, bool showBack, bool useNext, const std::string& text) {
     attempt_.Dialog(Now(), ToString(portrait), text);
-    ManagerCenter::uiManager().ShowDialog(portrait, showBack, useNext, text);
+    Call(Panels().showDialog, portrait, showBack, useNext, text);
 }
 
 void ScenarioFlowManager::ShowQuiz_FullFlow(int id) {
     attempt_.QuizShown(Now(), id, "full flow", true);
-    ManagerCenter::uiManager().ShowQuiz(id, true);
+    Call(Panels().showQuiz, id, true);
 }
 
 void ScenarioFlowManager::ShowQuiz_NoFlow(int id) {
     attempt_.QuizShown(Now(), id, "no flow", false);
-    ManagerCenter::uiManager().ShowQuiz(id, false);
+    Call(Panels().showQuiz, id, false);
 }
 
-void ScenarioFlowManager::CloseQuiz() { ManagerCenter::uiManager().CloseQuiz(); }
+void ScenarioFlowManager::CloseQuiz() { Call(Panels().closeQuiz); }
 
-void ScenarioFlowManager::ShowSummary() { ManagerCenter::uiManager().ShowSummary(); }
+void ScenarioFlowManager::ShowSummary() { Call(Panels().showSummary); }
+
+ScenarioFlowManager* ScenarioFlowManager::FindOrMake() {
+    engine::Engine* e = ManagerCenter::currentEngine();
+    if (!e) return nullptr;
+    engine::GameObject* go = e->scenes().Find("ScenarioFlowManager");
+    ScenarioFlowManager* fm = go ? go->GetComponent<ScenarioFlowManager>() : nullptr;
+    if (!fm) {
+        go = e->CreateObject("ScenarioFlowManager");
+        fm = go->AddComponent<ScenarioFlowManager>();
+    }
+    return fm;
+}
 
 void ScenarioFlowManager::RegisterOperations(engine::OperationRegistry& registry) {
     using F = ScenarioFlowManager;

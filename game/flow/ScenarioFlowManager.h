@@ -15,6 +15,8 @@ class OperationRegistry;
 
 namespace ward {
 
+struct FlowHooks;
+
 class ScenarioFlowManager : public engine::Component {
 public:
     // An empty machine on this object: every variable seen through it is the global one.
@@ -89,6 +91,9 @@ public:
 
     // Lists every graph-callable operation above in the registry.
     static void RegisterOperations(engine::OperationRegistry& registry);
+    // The locator's way to this manager: found on the scene object "ScenarioFlowManager" of
+    // the current engine, else made on a new object of that name.
+    static ScenarioFlowManager* FindOrMake();
 
 protected:
     void Awake() override;
@@ -99,6 +104,7 @@ private:
     // The global seen through managerFSM; nothing (and a log line) before the first frame.
     engine::StateMachine* Globals(const char* operation);
     double Now() const;
+    FlowHooks& Panels();
 
     AttemptLog attempt_;
 };

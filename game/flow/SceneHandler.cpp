@@ -5,7 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/core/ManagerCenter.h"
 #include "game/flow/ScenarioFlowManager.h"
-#include "game/ui/ControllerManager.h"
+#include "game/flow/FlowHooks.h"
 
 namespace ward {
 
@@ -14,7 +14,8 @@ void SceneHandler::Awake() { engine().scenes().LoadSceneAsync("SceneWardBase", e
 void SceneHandler::Start() {
     fsm = gameObject().GetComponent<engine::StateMachine>();
     if (!fsm) engine::Log::Error("{}: the scene handler's object has no state machine", DebugName());
-    ManagerCenter::controllerManager().baseUIController();  // made now, shown by the graph
+    // The heads-up display is made now and shown by the graph.
+    if (auto& make = engine().Service<FlowHooks>().makeBasicUI) make();
     watching_ = false;
 }
 

@@ -19,6 +19,7 @@
 #include "game/menu/Menu_PanelControl.h"
 #include "game/menu/Menu_SelectGame.h"
 #include "game/menu/Menu_UpdateCheck.h"
+#include "game/multiplayer/Menu_SelectRoom.h"
 #include "game/ui/LoadingDial.h"
 #include "game/ui/ScreenFrame.h"
 #include "game/ui/UIContent.h"
@@ -277,6 +278,9 @@ void BuildMenuScene(engine::Scene& scene) {
 
 void RegisterMenuContent(engine::Engine& engine) {
     engine.scenes().Register("Menu", BuildMenuScene);
+    engine.Service<MenuHooks>().handSceneToLobby = [](engine::GameObject& panel, Enums::Scene scene) {
+        if (auto* lobby = panel.GetComponent<Menu_SelectRoom>()) lobby->selectedScene = scene;
+    };
     auto& ops = engine.Service<engine::OperationRegistry>();
     ops.Type<Menu_PanelControl>("Menu_PanelControl")
         .Op("ShowUnlockPanel", &Menu_PanelControl::ShowUnlockPanel)

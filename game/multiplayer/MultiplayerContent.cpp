@@ -10,7 +10,6 @@
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/Toggle.h"
-#include "game/menu/MenuHooks.h"
 #include "game/multiplayer/Menu_SelectRoom.h"
 #include "game/multiplayer/MultiPlayMsgControl.h"
 #include "game/quiz/NS5A_GenericMultiSelectButton.h"
@@ -193,9 +192,6 @@ void RegisterMultiplayerContent(engine::Engine& engine) {
     engine.templates().Register("Prefabs/Lobby_RoomRow", BuildRoomRow);
     engine.templates().Register("Prefabs/Lobby_RoomScrollView", BuildRoomScrollView);
     engine.templates().Register("Prefabs/MultiPlayMsg", BuildMessageWindow);
-    engine.Service<MenuHooks>().handSceneToLobby = [](GameObject& panel, Enums::Scene scene) {
-        if (auto* lobby = panel.GetComponent<Menu_SelectRoom>()) lobby->selectedScene = scene;
-    };
     auto& ops = engine.Service<engine::OperationRegistry>();
     ops.Type<Menu_SelectRoom>("Menu_SelectRoom")
         .Op("CreateGameRoom", &Menu_SelectRoom::CreateGameRoom)

@@ -9,5 +9,7 @@ class Engine;
 namespace ward {
 
 void RegisterMultiplayerContent(engine::Engine& engine);
+// The room client provided to the locator, and the game manager's room-server pump.
+void RegisterMultiplayerConnections(engine::Engine& engine);
 
 }  // namespace ward

@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/core/Constants.h"
+#include "game/core/ManagerCenter.h"
 
 namespace ward {
 
@@ -63,7 +64,7 @@ void NetworkManager::ConnectToServer() {
         return;
     }
     engine::RoomConnectOptions o;
-    if (engine::Engine* e = engine::Engine::Current()) {
+    if (engine::Engine* e = ManagerCenter::currentEngine()) {
         const auto& s = e->Service<engine::Platform>().settings();
         o.host = s.roomHost;
         port = s.roomPort;

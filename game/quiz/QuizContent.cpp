@@ -105,7 +105,7 @@ void RegisterPanels(engine::Engine& engine) {
                          return false;
                      },
                      [] {
-                         engine::Engine* e = engine::Engine::Current();
+                         engine::Engine* e = ManagerCenter::currentEngine();
                          engine::GameObject* root = e ? e->scenes().FindWithTag(Constants::Tags::UIRoot) : nullptr;
                          if (!root) return;
                          for (auto* p : root->GetComponentsInChildren<MCQMultiSelectControl>(true))

@@ -9,6 +9,7 @@
 #include "game/records/AESEncryption.h"
 #include "game/records/Form.h"
 #include "game/records/XmlReply.h"
+#include "game/core/ManagerCenter.h"
 
 namespace ward {
 
@@ -21,7 +22,7 @@ Form CommonFunction::FormEncryptGet(const std::string& action, const FormFields&
 }
 
 Form CommonFunction::FormEncryptGet(const std::string& action, const FormFields& fields) {
-    engine::Engine* e = engine::Engine::Current();
+    engine::Engine* e = ManagerCenter::currentEngine();
     std::string key = e ? e->Service<engine::Platform>().settings().fieldKey : engine::Settings{}.fieldKey;
     return FormEncryptGet(action, fields, key);
 }

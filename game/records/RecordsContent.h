@@ -16,6 +16,8 @@ inline constexpr const char* kScoreLogTemplate = "Prefabs/Panel_ScoreLog";
 inline constexpr const char* kHighScoresTemplate = "Prefabs/Panel_HighScores";
 
 void RegisterRecordsContent(engine::Engine& engine);
+// The record store and the summary, given to the hooks of the layers before this one.
+void RegisterRecordsConnections(engine::Engine& engine);
 
 // The records panels' own sprites (content "art/RecordsAtlas"); null (logged) when missing.
 std::shared_ptr<const engine::Atlas> RecordsAtlas(engine::Engine& engine);

@@ -7,6 +7,7 @@
 #include "game/ui/ConfirmationController.h"
 #include "game/ui/DialogControl.h"
 #include "game/ui/PopMsgControl.h"
+#include "game/core/ManagerCenter.h"
 
 namespace ward {
 
@@ -27,7 +28,7 @@ void ControllerManager::SetController(std::string_view templatePath, engine::Com
 }
 
 void ControllerManager::Initialize() {
-    engine::Engine* e = engine::Engine::Current();
+    engine::Engine* e = ManagerCenter::currentEngine();
     if (!e) return;
     for (engine::GameObject* placed : e->scenes().FindAllWithTag(Constants::Tags::UIController)) placed->SetActive(false);
 }
@@ -40,7 +41,7 @@ engine::Component* ControllerManager::Cached(std::string_view templatePath) cons
 }
 
 engine::GameObject* ControllerManager::Create(std::string_view templatePath) {
-    engine::Engine* e = engine::Engine::Current();
+    engine::Engine* e = ManagerCenter::currentEngine();
     if (!e) return nullptr;
     engine::GameObject* root = e->scenes().FindWithTag(Constants::Tags::UIRoot);
     if (!root) {

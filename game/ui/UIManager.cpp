@@ -7,7 +7,7 @@
 #include "game/core/ManagerCenter.h"
 #include "game/core/SceneDocuments.h"
 #include "game/flow/ScenarioFlowManager.h"
-#include "game/records/SummaryControl.h"
+#include "game/ui/UIHooks.h"
 #include "game/ui/CaseNoteControl.h"
 #include "game/ui/CaseNoteInfo.h"
 #include "game/ui/ControllerManager.h"
@@ -76,7 +76,7 @@ void UIManager::ShowQuiz(int id, Callback correctCallback, Callback wrongCallbac
     auto quiz = SceneDocuments::FindQuiz(*doc, id);
     if (!quiz) return;  // no such id, or malformed; logged by the reader
     activeQuizHint = quiz->hint;
-    engine::Engine* e = engine::Engine::Current();
+    engine::Engine* e = ManagerCenter::currentEngine();
     const QuizPanels::Entry* panel = e ? e->Service<QuizPanels>().Find(quiz->type) : nullptr;
     if (!panel) {
         Log::Error("quiz {}: no panel shows quizzes of type {}; nothing shown", id, ToString(quiz->type));
@@ -90,7 +90,7 @@ void UIManager::ShowQuiz(int id, Callback correctCallback, Callback wrongCallbac
 
 void UIManager::CloseQuiz() {
     if (activeQuizType == -1) return;
-    engine::Engine* e = engine::Engine::Current();
+    engine::Engine* e = ManagerCenter::currentEngine();
     if (const QuizPanels::Entry* panel = e ? e->Service<QuizPanels>().Find(static_cast<Enums::QuizType>(activeQuizType)) : nullptr)
         if (panel->close) panel->close();
     activeQuizType = -1;
@@ -102,7 +102,7 @@ void UIManager::quizFlowCorrectCallback() {
     if (verdictFinal_) return;
     verdictFinal_ = true;
     ScenarioFlowManager* flow = ManagerCenter::flowManager();
-    if (flow) flow->attemptLog().QuizTry(engine::Engine::Current()->clock().time(), activeQuizId_, true);
+    if (flow) flow->attemptLog().QuizTry(ManagerCenter::currentEngine()->clock().time(), activeQuizId_, true);
     if (DialogControl* dialog = ManagerCenter::controllerManager().dialogController())
         dialog->SetupAndPlayDialog(Enums::PresetDialogType::CorrectAnswer, Callback::Of(this, &UIManager::quizFlowCloseCallback));
 }
@@ -110,7 +110,7 @@ void UIManager::quizFlowCorrectCallback() {
 void UIManager::quizFlowWrongCallback() {
     if (verdictFinal_) return;
     ScenarioFlowManager* flow = ManagerCenter::flowManager();
-    if (flow) flow->attemptLog().QuizTry(engine::Engine::Current()->clock().time(), activeQuizId_, false);
+    if (flow) flow->attemptLog().QuizTry(ManagerCenter::currentEngine()->clock().time(), activeQuizId_, false);
     quizScore -= 5;
     DialogControl* dialog = ManagerCenter::controllerManager().dialogController();
     if (quizScore > 0) {
@@ -148,8 +148,13 @@ void UIManager::ShowPopMsg(const std::string& msg, const std::string& textButton
 void UIManager::ShowConfirmation(const std::string& msg, Callback callback) { ShowPopMsg(msg, std::move(callback)); }
 
 void UIManager::ShowSummary() {
-    if (auto* summary = ManagerCenter::controllerManager().GetController<SummaryControl>(Constants::ResourcePath::Summary))
-        summary->SetupSummary();
+    engine::Engine* e = ManagerCenter::currentEngine();
+    auto* show = e ? &e->Service<UIHooks>().showSummary : nullptr;
+    if (!show || !*show) {
+        engine::Log::Error("UIManager: ShowSummary: no summary panel provided; nothing shown");
+        return;
+    }
+    (*show)();
 }
 
 }  // namespace ward

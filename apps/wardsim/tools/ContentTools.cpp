@@ -29,17 +29,6 @@ std::string Quote(const std::string& s) {
     return out + "\"";
 }
 
-const char* TypeName(engine::ValueType t) {
-    switch (t) {
-        case engine::ValueType::Bool: return "bool";
-        case engine::ValueType::Int: return "int";
-        case engine::ValueType::Float: return "float";
-        case engine::ValueType::String: return "text";
-        case engine::ValueType::Object: return "object";
-    }
-    return "?";
-}
-
 // Collects log lines at warning level and above while it lives, so checks can report them.
 class Collect {
 public:
@@ -94,7 +83,7 @@ struct Checker {
                 return;
             }
             types.push_back(*t);
-            signature += (signature.empty() ? "" : ", ") + std::string(TypeName(*t));
+            signature += (signature.empty() ? "" : ", ") + std::string(engine::ValueTypeName(*t));
         }
         auto& ops = engine.Service<engine::OperationRegistry>();
         bool ok = call.component.empty() ? ops.AnyHas(call.op, types) : ops.Has(call.component, call.op, types);

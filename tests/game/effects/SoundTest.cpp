@@ -24,6 +24,7 @@ protected:
 
     void SetUp() override {
         ward::ManagerCenter::Reset();
+        ward::ManagerCenter::Provide<SoundManager>();
         camera = engine.CreateObject("Main Camera");
         camera->SetTag("MainCamera");
         camera->AddComponent<Camera>();

@@ -1,0 +1,32 @@
+#pragma once
+// What the flow manager asks of the panels (engine.Service<FlowHooks>()), set at start-up by
+// the ui layer, which comes later in the order; an unset hook skips its step.
+#include <functional>
+#include <string>
+
+#include "engine/scene/Callback.h"
+#include "game/core/Enums.h"
+
+namespace ward {
+
+struct FlowHooks {
+    // The heads-up display: made (not shown) when a scenario scene starts, shown or hidden.
+    std::function<void()> makeBasicUI;
+    std::function<void(bool shown)> showBasicUI;
+    std::function<void(int score)> setScore;
+    std::function<void()> startBlinkCaseNote;
+    std::function<void()> stopBlinkCaseNote;
+    std::function<void()> showNotificationButton;
+    std::function<void()> closeNotificationButton;
+    // The case notes: fill from note `noteId`; open (on tab 1-5, or 0 for the last one); close.
+    std::function<void(int noteId)> setupCaseNote;
+    std::function<void(int tab, engine::Callback done)> openCaseNote;
+    // Dialogs and quizzes (the UI manager and the dialog panel).
+    std::function<void(Enums::PresetDialogType type, engine::Callback next)> playPreset;
+    std::function<void(Enums::DialogPortrait portrait, bool showBack, bool useNext, const std::string& text)> showDialog;
+    std::function<void(int id, bool fullFlow)> showQuiz;
+    std::function<void()> closeQuiz;
+    std::function<void()> showSummary;
+};
+
+}  // namespace ward
