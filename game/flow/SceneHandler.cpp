@@ -48,6 +48,14 @@ void SceneHandler::LookAt(engine::GameObject* waypoint) {
     fsm->SendEvent(ToString(Enums::FlowEvent::CameraLookAt));
 }
 
+void SceneHandler::LookAtWaypoint(const engine::Handle<engine::GameObject>& waypoint, const char* which) {
+    if (!waypoint) {
+        engine::Log::Error("{}: no {} waypoint in this scene", DebugName(), which);
+        return;
+    }
+    LookAt(waypoint.Get());
+}
+
 void SceneHandler::RegisterOperations(engine::OperationRegistry& registry) {
     registry.Type<SceneHandler>("SceneHandler")
         .Op("ActiveScript", &SceneHandler::ActiveScript)

@@ -4,6 +4,7 @@
 // on, and turns the camera through its own graph.
 #include "engine/fsm/StateMachine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 
 namespace engine {
 class OperationRegistry;
@@ -27,6 +28,9 @@ protected:
     engine::Handle<engine::StateMachine> fsm;
     int previousScore = 0;
     int previousDialogState = 0;
+
+    // LookAt for a waypoint the scene may lack: a log line naming `which`, and the camera stays.
+    void LookAtWaypoint(const engine::Handle<engine::GameObject>& waypoint, const char* which);
 
     void Awake() override;
     // Subclasses call this first.

@@ -6,6 +6,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/scene/GameObject.h"
+#include "game/ward/FigurePoses.h"
 #include "game/ward/Shapes.h"
 
 namespace ward {
@@ -16,28 +17,23 @@ using engine::QuatKey;
 using engine::Vec3;
 using engine::VecKey;
 
-namespace {
+using P = FigurePoses;
+constexpr Vec3 kTorsoSize = P::kTorsoSize, kShoulderL = P::kShoulderL, kShoulderR = P::kShoulderR;
+constexpr Vec3 kHipL = P::kHipL, kHipR = P::kHipR;
 
-constexpr Vec3 kTorsoSize{0.42f, 0.6f, 0.24f};
-constexpr Vec3 kShoulderL{-0.27f, 0.56f, 0}, kShoulderR{0.27f, 0.56f, 0};
-constexpr Vec3 kHipL{-0.11f, 0, 0}, kHipR{0.11f, 0, 0};
+Quat FigurePoses::X(float degrees) { return Quat::Euler({degrees, 0, 0}); }
+Quat FigurePoses::XZ(float x, float z) { return Quat::Euler({x, 0, z}); }
 
-Quat X(float degrees) { return Quat::Euler({degrees, 0, 0}); }
-Quat XZ(float x, float z) { return Quat::Euler({x, 0, z}); }
-
-// Rotation keys about one axis (x) for a joint: pairs of (time, degrees).
-std::vector<QuatKey> SwingX(std::initializer_list<std::pair<float, float>> keys) {
+std::vector<QuatKey> FigurePoses::SwingX(std::initializer_list<std::pair<float, float>> keys) {
     std::vector<QuatKey> out;
     for (auto [t, d] : keys) out.push_back({t, X(d)});
     return out;
 }
 
-// The pose held for the whole clip: one key at 0 and one at the end.
-std::vector<QuatKey> Hold(float length, Quat q) { return {{0, q}, {length, q}}; }
-std::vector<VecKey> Hold(float length, Vec3 v) { return {{0, v}, {length, v}}; }
+std::vector<QuatKey> FigurePoses::Hold(float length, Quat q) { return {{0, q}, {length, q}}; }
+std::vector<VecKey> FigurePoses::Hold(float length, Vec3 v) { return {{0, v}, {length, v}}; }
 
-// Chest and shoulders of one breath: in over `inhale` seconds, out over the rest.
-void Breathe(engine::AnimationClip& c, float inhale, Vec3 chestIn, float shoulderRise) {
+void FigurePoses::Breathe(engine::AnimationClip& c, float inhale, Vec3 chestIn, float shoulderRise) {
     float len = c.length();
     c.AddScaleCurve("Body/Torso", {{0, kTorsoSize}, {inhale, chestIn}, {len, kTorsoSize}});
     if (shoulderRise > 0) {
@@ -47,11 +43,9 @@ void Breathe(engine::AnimationClip& c, float inhale, Vec3 chestIn, float shoulde
     }
 }
 
-std::shared_ptr<engine::AnimationClip> Clip(const char* name, float length, engine::WrapMode wrap = engine::WrapMode::Loop) {
+std::shared_ptr<engine::AnimationClip> FigurePoses::Clip(const char* name, float length, engine::WrapMode wrap) {
     return std::make_shared<engine::AnimationClip>(name, length, wrap);
 }
-
-}  // namespace
 
 engine::GameObject* Figure::Build(engine::Engine& engine, engine::GameObject* parent, const std::string& name, const Look& look) {
     engine::GameObject* root = engine.CreateObject(name, parent);
@@ -74,23 +68,23 @@ engine::GameObject* Figure::Build(engine::Engine& engine, engine::GameObject* pa
 }
 
 void Figure::AddStaffClips(engine::Animation& player) {
-    auto idle = Clip("Idle", 4.0f);
-    Breathe(*idle, 1.6f, {0.425f, 0.605f, 0.25f}, 0);
-    idle->AddRotationCurve("Body/Head", {{0, X(0)}, {2, XZ(3, 2)}, {4, X(0)}});
+    auto idle = P::Clip("Idle", 4.0f);
+    P::Breathe(*idle, 1.6f, {0.425f, 0.605f, 0.25f}, 0);
+    idle->AddRotationCurve("Body/Head", {{0, P::X(0)}, {2, P::XZ(3, 2)}, {4, P::X(0)}});
     player.AddClip(idle);
 
     // Three strides, a little longer than a walk between two points (2.8 s), and not a loop:
     // an "Idle" queued at the end of a walk starts once the steps are done.
-    auto walk = Clip("Walk", 3.0f, engine::WrapMode::Once);
+    auto walk = P::Clip("Walk", 3.0f, engine::WrapMode::Once);
     std::vector<QuatKey> legL, legR, armL, armR;
     std::vector<VecKey> bob;
     for (int half = 0; half <= 6; ++half) {
         float t = 0.5f * static_cast<float>(half);
         float s = half % 2 == 0 ? 1.0f : -1.0f;
-        legL.push_back({t, X(25 * s)});
-        legR.push_back({t, X(-25 * s)});
-        armL.push_back({t, X(-20 * s)});
-        armR.push_back({t, X(20 * s)});
+        legL.push_back({t, P::X(25 * s)});
+        legR.push_back({t, P::X(-25 * s)});
+        armL.push_back({t, P::X(-20 * s)});
+        armR.push_back({t, P::X(20 * s)});
         bob.push_back({t, {0, kPelvisHeight, 0}});
         if (half < 6) bob.push_back({t + 0.25f, {0, kPelvisHeight + 0.03f, 0}});
     }
@@ -102,60 +96,20 @@ void Figure::AddStaffClips(engine::Animation& player) {
     player.AddClip(walk);
 
     // Nods and an open hand while speaking.
-    auto talk = Clip("Talk", 1.6f);
-    talk->AddRotationCurve("Body/Head", SwingX({{0, 0}, {0.4f, 8}, {0.8f, -2}, {1.2f, 6}, {1.6f, 0}}));
-    talk->AddRotationCurve("Body/ArmR", {{0, X(0)}, {0.5f, XZ(-45, 10)}, {1.1f, XZ(-35, 5)}, {1.6f, X(0)}});
+    auto talk = P::Clip("Talk", 1.6f);
+    talk->AddRotationCurve("Body/Head", P::SwingX({{0, 0}, {0.4f, 8}, {0.8f, -2}, {1.2f, 6}, {1.6f, 0}}));
+    talk->AddRotationCurve("Body/ArmR", {{0, P::X(0)}, {0.5f, P::XZ(-45, 10)}, {1.1f, P::XZ(-35, 5)}, {1.6f, P::X(0)}});
     player.AddClip(talk);
 
     // Both hands forward to work at the bedside, head bent to watch them, then back.
-    auto operate = Clip("Operate", 2.4f, engine::WrapMode::Once);
+    auto operate = P::Clip("Operate", 2.4f, engine::WrapMode::Once);
     for (const char* arm : {"Body/ArmL", "Body/ArmR"})
-        operate->AddRotationCurve(arm, SwingX({{0, 0}, {0.5f, -70}, {0.9f, -60}, {1.3f, -72}, {1.8f, -62}, {2.4f, 0}}));
-    operate->AddRotationCurve("Body/Head", SwingX({{0, 0}, {0.5f, 18}, {1.9f, 18}, {2.4f, 0}}));
-    operate->AddRotationCurve("Body", SwingX({{0, 0}, {0.5f, 10}, {1.9f, 10}, {2.4f, 0}}));
+        operate->AddRotationCurve(arm, P::SwingX({{0, 0}, {0.5f, -70}, {0.9f, -60}, {1.3f, -72}, {1.8f, -62}, {2.4f, 0}}));
+    operate->AddRotationCurve("Body/Head", P::SwingX({{0, 0}, {0.5f, 18}, {1.9f, 18}, {2.4f, 0}}));
+    operate->AddRotationCurve("Body", P::SwingX({{0, 0}, {0.5f, 10}, {1.9f, 10}, {2.4f, 0}}));
     player.AddClip(operate);
 
     player.defaultClip = "Idle";
-}
-
-void Figure::AddAsthmaPatientClips(engine::Animation& player) {
-    // Lying on the back, head towards the wall (-z); fast, shallow breaths with a long
-    // breath out, the way a narrowed airway empties.
-    auto lying = Clip("asthma_laydown", kLabouredBreath);
-    float len = kLabouredBreath;
-    Vec3 pelvisLying{0, 0.14f, 0};  // above the figure's root, which the scene sets on the mattress
-    lying->AddPositionCurve("Body", Hold(len, pelvisLying));
-    lying->AddRotationCurve("Body", Hold(len, X(-90)));
-    for (const char* leg : {"Body/LegL", "Body/LegR"}) lying->AddRotationCurve(leg, Hold(len, X(0)));
-    for (const char* arm : {"Body/ArmL", "Body/ArmR"}) lying->AddRotationCurve(arm, Hold(len, X(-8)));
-    lying->AddRotationCurve("Body/Head", SwingX({{0, -5}, {0.7f, -14}, {len, -5}}));
-    Breathe(*lying, 0.7f, {0.44f, 0.61f, 0.285f}, 0.03f);
-    player.AddClip(lying);
-
-    // Upright and leaning forward, hands braced on the knees, shoulders lifted by the neck
-    // muscles with every breath.
-    auto upright = Clip("asthma", kLabouredBreath);
-    Vec3 pelvisSitting{0, 0.08f, 0};
-    upright->AddPositionCurve("Body", Hold(len, pelvisSitting));
-    upright->AddRotationCurve("Body", Hold(len, X(12)));
-    for (const char* leg : {"Body/LegL", "Body/LegR"}) upright->AddRotationCurve(leg, Hold(len, X(-102)));
-    for (const char* arm : {"Body/ArmL", "Body/ArmR"}) upright->AddRotationCurve(arm, Hold(len, X(-38)));
-    upright->AddRotationCurve("Body/Head", SwingX({{0, -4}, {0.7f, -12}, {len, -4}}));
-    Breathe(*upright, 0.7f, {0.44f, 0.615f, 0.29f}, 0.05f);
-    player.AddClip(upright);
-
-    // Resting against the raised backrest, slow even breaths.
-    auto calm = Clip("normal", kCalmBreath);
-    float calmLen = kCalmBreath;
-    calm->AddPositionCurve("Body", Hold(calmLen, pelvisSitting));
-    calm->AddRotationCurve("Body", Hold(calmLen, X(-25)));
-    for (const char* leg : {"Body/LegL", "Body/LegR"}) calm->AddRotationCurve(leg, Hold(calmLen, X(-65)));
-    for (const char* arm : {"Body/ArmL", "Body/ArmR"}) calm->AddRotationCurve(arm, Hold(calmLen, X(-10)));
-    calm->AddRotationCurve("Body/Head", Hold(calmLen, X(5)));
-    Breathe(*calm, 1.6f, {0.425f, 0.605f, 0.255f}, 0);
-    player.AddClip(calm);
-
-    player.defaultClip = "asthma_laydown";
 }
 
 }  // namespace ward

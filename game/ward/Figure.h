@@ -32,10 +32,7 @@ public:
     // Nurse and doctor: "Idle" and "Talk" (loops), "Walk" (three strides) and "Operate" (once);
     // "Idle" plays first.
     static void AddStaffClips(engine::Animation& player);
-    // The asthma patient: "asthma_laydown" (lying flat, fast shallow breaths), "asthma"
-    // (upright, leaning forward, shoulders rising with each breath) and "normal" (upright,
-    // resting against the backrest, calm breathing). All loops; "asthma_laydown" plays first.
-    static void AddAsthmaPatientClips(engine::Animation& player);
+    // A patient's clips are the scenario's own, made with FigurePoses.
 
     // One breath cycle of the laboured clips, seconds (30 breaths a minute).
     static constexpr float kLabouredBreath = 2.0f;

@@ -16,6 +16,7 @@
 #include "game/core/Constants.h"
 #include "game/core/Enums.h"
 #include "game/core/SceneDocuments.h"
+#include "game/scenarios/kit/ExerciseContent.h"
 
 namespace wardsim {
 namespace {
@@ -214,6 +215,11 @@ int CheckContent(const std::filesystem::path& contentDir, std::ostream& out) {
         std::string stem = doc.stem().string();
         for (auto& p : CheckDocumentSprites(engine.resources(), stem.substr(0, stem.size() - 5), "XML/" + doc.filename().string()))
             checker.Report(p.where, p.message);
+    }
+    // Each scenario's exercise words and numbers, against the fields its scene reads.
+    for (const auto& [scenario, fields] : engine.Service<ward::ExerciseSchemas>().byScenario) {
+        ward::ExerciseContent words(engine.resources(), scenario);
+        for (const std::string& p : words.Problems(fields)) checker.Report(words.source(), p);
     }
     return checker.problems == 0 ? 0 : 1;
 }

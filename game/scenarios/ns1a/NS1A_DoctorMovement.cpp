@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/ManagerCenter.h"
 #include "game/flow/ScenarioFlowManager.h"
-#include "game/scenarios/ns1a/NS1A_Walk.h"
+#include "game/ward/Walk.h"
 
 namespace ward {
 
@@ -30,8 +30,8 @@ void NS1A_DoctorMovement::StartMoving(int index) {
 }
 
 void NS1A_DoctorMovement::StartMoving() {
-    if (engine::GameObject* to = NS1A_Walk::Point(*this, endPoint, curIndex, "end"))
-        NS1A_Walk::Start(*this, doctorObject.Get(), nullptr, to, duration, curCallback);
+    if (engine::GameObject* to = Walk::Point(*this, endPoint, curIndex, "end"))
+        Walk::Start(*this, doctorObject.Get(), nullptr, to, duration, curCallback);
 }
 
 void NS1A_DoctorMovement::Update() {

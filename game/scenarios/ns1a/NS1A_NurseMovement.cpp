@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/ManagerCenter.h"
 #include "game/flow/ScenarioFlowManager.h"
-#include "game/scenarios/ns1a/NS1A_Walk.h"
+#include "game/ward/Walk.h"
 
 namespace ward {
 
@@ -17,10 +17,10 @@ void NS1A_NurseMovement::StartMoving(int index) {
 }
 
 void NS1A_NurseMovement::StartMoving() {
-    engine::GameObject* from = NS1A_Walk::Point(*this, startPoint, curIndex, "start");
-    engine::GameObject* to = NS1A_Walk::Point(*this, endPoint, curIndex, "end");
+    engine::GameObject* from = Walk::Point(*this, startPoint, curIndex, "start");
+    engine::GameObject* to = Walk::Point(*this, endPoint, curIndex, "end");
     if (!from || !to) return;
-    NS1A_Walk::Start(*this, nurseObject.Get(), from, to, duration, curCallback);
+    Walk::Start(*this, nurseObject.Get(), from, to, duration, curCallback);
 }
 
 void NS1A_NurseMovement::Update() {

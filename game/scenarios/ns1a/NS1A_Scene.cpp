@@ -1,5 +1,7 @@
 #include "game/scenarios/ns1a/NS1A_Scene.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "engine/Engine.h"
@@ -17,7 +19,6 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/UIRoot.h"
-#include "game/flow/GameSceneBootstrapper.h"
 #include "game/flow/ScenarioHandler.h"
 #include "game/scenarios/ns1a/BedAdjustment.h"
 #include "game/scenarios/ns1a/NS1A_ABG.h"
@@ -27,7 +28,10 @@
 #include "game/scenarios/ns1a/NS1A_FixMaskAnimation.h"
 #include "game/scenarios/ns1a/NS1A_LungQuizControl.h"
 #include "game/scenarios/ns1a/NS1A_NurseMovement.h"
+#include "game/scenarios/ns1a/NS1A_PatientClips.h"
 #include "game/scenarios/ns1a/NS1A_SceneHandler.h"
+#include "game/scenarios/kit/ExerciseContent.h"
+#include "game/scenarios/kit/ScenarioKit.h"
 #include "game/ui/ScreenFrame.h"
 #include "game/ward/Figure.h"
 #include "game/ward/ObjectVisibility.h"
@@ -46,12 +50,31 @@ using L = WardLayout;
 namespace {
 
 constexpr int kSections = 5;
+constexpr int kDevices = 3;  // the cuff, the electrodes, the probe: one reading each
 constexpr int kExerciseDepth = 10;
 constexpr Color kLinen{0.96f, 0.96f, 0.94f, 1}, kMetal{0.75f, 0.76f, 0.78f, 1}, kMask{0.85f, 0.95f, 0.9f, 0.8f};
 
 // Patient places on the bed, relative to the bed space (the tween moves between them).
 constexpr Vec3 kLyingPlace{0, L::kMattressTop, -0.1f};
 constexpr Vec3 kUprightPlace{0, L::kMattressTop, -0.3f};
+
+// An accepted order of the lung exercise: every spot once, starting at spot `first` (the first
+// tap chooses the order).
+ContentField LungOrder(int first) {
+    auto rule = [first](const std::string& text) -> std::optional<std::string> {
+        std::vector<int> order;
+        std::istringstream in(text);
+        for (int n; in >> n;) order.push_back(n);
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        for (int i = 0; i < static_cast<int>(sorted.size()); ++i)
+            if (sorted[static_cast<std::size_t>(i)] != i + 1 || sorted.size() != NS1A_LungQuizControl::kSpots)
+                return "must name each of the spots 1 to 6 once";
+        if (order.empty() || order.front() != first) return "must start at spot " + std::to_string(first);
+        return std::nullopt;
+    };
+    return {"LungExercise/Order" + std::to_string(first), ContentField::Kind::IntList, rule};
+}
 
 // --- 3D --------------------------------------------------------------------------------------
 
@@ -73,17 +96,12 @@ GameObject* RaisedBed(engine::Engine& e, GameObject* space) {
     return bed;
 }
 
-GameObject* Waypoint(engine::Engine& e, GameObject* parent, const std::string& name, Vec3 at, Vec3 lookAt) {
-    GameObject* w = Shapes::Pivot(e, parent, name, at);
-    w->transform().LookAt(lookAt);
-    return w;
-}
-
 // --- UI --------------------------------------------------------------------------------------
 
 struct Ui {
     engine::Engine& e;
     std::shared_ptr<engine::Atlas> atlas;
+    const ExerciseContent& words;
 
     GameObject* Panel(GameObject* uiRoot, const std::string& name) {
         GameObject* root = e.CreateObject(name, uiRoot);
@@ -131,11 +149,10 @@ NS1A_BedAdjustmentControl* BedExercise(Ui& ui, GameObject* uiRoot) {
     auto* bed = root->AddComponent<NS1A_BedAdjustmentControl>();
     root->AddComponent<ObjectVisibility>();
     ui.Sprite(root, "Card", "panel_exercise", {440, 90, 0}, 340, 330, 0);
-    ui.Text(root, "Instruction", "Put Mr Hale's bed in the best position for his breathing, then tap Done.", {440, 190, 0},
-            300, 110, 24, 1);
-    ui.Button(root, "BedButton", "button_exercise", "Raise or lower the bed", {440, 70, 0}, 290, 80,
+    ui.Text(root, "Instruction", ui.words.Text("BedExercise/Instruction"), {440, 190, 0}, 300, 110, 24, 1);
+    ui.Button(root, "BedButton", "button_exercise", ui.words.Text("BedExercise/BedButton"), {440, 70, 0}, 290, 80,
               Callback::Of(bed, &NS1A_BedAdjustmentControl::SwitchBed));
-    ui.Button(root, "DoneButton", "button_exercise", "Done", {440, -30, 0}, 200, 70,
+    ui.Button(root, "DoneButton", "button_exercise", ui.words.Text("BedExercise/DoneButton"), {440, -30, 0}, 200, 70,
               Callback::Of(bed, &NS1A_BedAdjustmentControl::OnClick_NextButton));
     root->SetActive(false);
     return bed;
@@ -146,15 +163,15 @@ NS1A_ECGDragDropControl* MonitoringExercise(Ui& ui, GameObject* uiRoot) {
     auto* control = root->AddComponent<NS1A_ECGDragDropControl>();
     // Right of the score box and left of the case-note button, above the dialog box.
     ui.Sprite(root, "Card", "panel_exercise", {70, 95, 0}, 860, 430, 0);
-    ui.Text(root, "Instruction", "Drag each monitoring device onto Mr Hale.", {70, 280, 0}, 820, 40, 26, 1);
+    ui.Text(root, "Instruction", ui.words.Text("MonitoringExercise/Instruction"), {70, 280, 0}, 820, 40, 26, 1);
     GameObject* devices = ui.e.CreateObject("Devices", root);
-    const char* sprites[] = {"device_bp_cuff", "device_ecg_electrodes", "device_oxygen_probe"};
-    const char* captions[] = {"Blood pressure cuff", "ECG electrodes", "Oxygen probe"};
-    for (int i = 0; i < 3; ++i) {
-        engine::Sprite* item = ui.Sprite(devices, std::to_string(i), sprites[i], {-290, 200 - 130.0f * static_cast<float>(i), 0}, 110, 110, 3);
+    for (int i = 0; i < kDevices; ++i) {
+        std::string device = "MonitoringExercise/Device" + std::to_string(i + 1);
+        engine::Sprite* item = ui.Sprite(devices, std::to_string(i), ui.words.Text(device + "/Sprite"),
+                                         {-290, 200 - 130.0f * static_cast<float>(i), 0}, 110, 110, 3);
         item->gameObject().AddComponent<engine::DragDropItem>();
         item->raycastTarget = true;
-        ui.Text(&item->gameObject(), "Caption", captions[i], {200, 0, 0}, 260, 40, 22, 3);
+        ui.Text(&item->gameObject(), "Caption", ui.words.Text(device + "/Caption"), {200, 0, 0}, 260, 40, 22, 3);
     }
     engine::Sprite* area = ui.Sprite(root, "PatientDropArea", "patient_torso", {290, 75, 0}, 380, 380, 1);
     area->raycastTarget = true;
@@ -168,19 +185,21 @@ NS1A_LungQuizControl* LungExercise(Ui& ui, GameObject* uiRoot, engine::Engine& e
     auto* lung = root->AddComponent<NS1A_LungQuizControl>();
     // On a card of its own: white text straight on the ward's light walls does not read.
     ui.Sprite(root, "InstructionCard", "panel_exercise", {0, 328, 0}, 1160, 52, 0);
-    ui.Text(root, "Instruction", "Listen to the back of Mr Hale's chest: tap the spots in the order you would auscultate.",
-            {0, 328, 0}, 1120, 44, 26, 1);
+    ui.Text(root, "Instruction", ui.words.Text("LungExercise/Instruction"), {0, 328, 0}, 1120, 44, 26, 1);
     engine::Sprite* chest = ui.Sprite(root, "ChestPicture", "chest_posterior", {0, 85, 0}, 420, 420, 0);
-    const Vec3 spots[] = {{-70, 110, 0}, {70, 110, 0}, {-80, 10, 0}, {80, 10, 0}, {-85, -90, 0}, {85, -90, 0}};
     void (NS1A_LungQuizControl::*taps[])() = {&NS1A_LungQuizControl::OnClick_Spot1, &NS1A_LungQuizControl::OnClick_Spot2,
                                               &NS1A_LungQuizControl::OnClick_Spot3, &NS1A_LungQuizControl::OnClick_Spot4,
                                               &NS1A_LungQuizControl::OnClick_Spot5, &NS1A_LungQuizControl::OnClick_Spot6};
     for (int i = 0; i < NS1A_LungQuizControl::kSpots; ++i) {
-        engine::Button* b = ui.Button(&chest->gameObject(), "Spot" + std::to_string(i + 1), "hotspot", "", spots[i], 60, 60,
+        engine::Button* b = ui.Button(&chest->gameObject(), "Spot" + std::to_string(i + 1), "hotspot", "",
+                                      ui.words.Position("LungExercise/Spot" + std::to_string(i + 1)), 60, 60,
                                       Callback::Of(lung, taps[i]));
         b->stateColors = false;
         lung->spotSprite[static_cast<std::size_t>(i)] = b->gameObject().GetComponent<engine::Sprite>();
     }
+    // The accepted orders; the component's own stand when the document's are refused.
+    if (ui.words.Checked(LungOrder(1))) lung->sequence1 = ui.words.Ints("LungExercise/Order1");
+    if (ui.words.Checked(LungOrder(2))) lung->sequence2 = ui.words.Ints("LungExercise/Order2");
     ui.Button(root, "MagnifyButton", "button_magnify", "", {300, 230, 0}, 90, 90, Callback::Of(lung, &NS1A_LungQuizControl::OnClick_Magnify));
 
     GameObject* zoom = e.CreateObject("ZoomPanel", root);
@@ -210,26 +229,22 @@ GameObject* AbgButton(Ui& ui, GameObject* uiRoot) {
     GameObject* root = ui.Panel(uiRoot, "ABGExercise");
     root->AddComponent<ObjectVisibility>();
     auto* abg = root->AddComponent<NS1A_ABG>();
-    ui.Button(root, "ABGButton", "button_abg", "Send the blood gas sample", {430, 160, 0}, 330, 100,
+    ui.Button(root, "ABGButton", "button_abg", ui.words.Text("ABGExercise/Button"), {430, 160, 0}, 330, 100,
               Callback::Of(abg, &NS1A_ABG::OnClick_ABG));
     root->SetActive(false);
     return root;
 }
 
-// Declares an object variable of the storyline machine, set here as a scene would set it.
-void SceneVariable(engine::StateMachine& fsm, const std::string& name, GameObject* object) {
-    fsm.DeclareVariable(name, engine::Value(object));
-}
-
 }  // namespace
 
 void BuildNS1AScene(engine::Scene& scene) {
-    engine::Engine& e = scene.engine();
-    Ui ui{e, engine::Atlas::Load(e.resources(), "art/NS1AAtlas")};
+    WardScaffold ward = WardScaffold::Build(scene, "NS1A", kSections);
+    engine::Engine& e = ward.e;
+    ExerciseContent words(e.resources(), "NS1A");
+    Ui ui{e, ward.atlas, words};
 
     // --- the bed space, the patient, the staff --------------------------------------------
-    GameObject* space = scene.CreateObject("NS1A_BedSpace");
-    space->transform().SetLocalPosition(L::BedSpace(1));
+    GameObject* space = ward.bedSpace;
     GameObject* bed1 = FlatBed(e, space);
     GameObject* bed2 = RaisedBed(e, space);
     bed2->SetActive(false);
@@ -237,7 +252,7 @@ void BuildNS1AScene(engine::Scene& scene) {
     GameObject* patient = Figure::Build(e, space, "Patient", {{0.7f, 0.85f, 0.85f, 1}, {0.7f, 0.85f, 0.85f, 1}});
     patient->transform().SetLocalPosition(kLyingPlace);
     auto* patientAnim = patient->GetComponent<engine::Animation>();
-    Figure::AddAsthmaPatientClips(*patientAnim);
+    NS1A_PatientClips::Add(*patientAnim);
     auto* patientTween = patient->AddComponent<engine::TweenPosition>();
     patientTween->from = kLyingPlace;
     patientTween->to = kUprightPlace;
@@ -263,58 +278,35 @@ void BuildNS1AScene(engine::Scene& scene) {
     leads->AddComponent<ObjectVisibility>();
     leads->SetActive(false);
 
-    GameObject* staff = scene.CreateObject("NS1A_Staff");
-    Vec3 b = L::BedSpace(1);
-    GameObject* points = Shapes::Pivot(e, staff, "WalkPoints", {});
-    GameObject* door = Shapes::Pivot(e, points, "Door", L::DoorCentre() + Vec3{-0.6f, 0, 0});
-    GameObject* nurseBedside = Shapes::Pivot(e, points, "NurseBedside", b + Vec3{0.95f, 0, 1.1f});
-    GameObject* station = Shapes::Pivot(e, points, "Station", L::StationCentre() + Vec3{0, 0, -0.8f});
-    GameObject* doctorBedside = Shapes::Pivot(e, points, "DoctorBedside", b + Vec3{0.85f, 0, -0.2f});
-    GameObject* doctorFoot = Shapes::Pivot(e, points, "DoctorFoot", b + Vec3{0.5f, 0, 1.7f});
-
-    GameObject* nurse = Figure::Build(e, staff, "Nurse", {{0.25f, 0.4f, 0.7f, 1}, {0.2f, 0.3f, 0.55f, 1}});
-    Figure::AddStaffClips(*nurse->GetComponent<engine::Animation>());
-    nurse->transform().SetLocalPosition(door->transform().localPosition());
-    nurse->SetActive(false);
-    GameObject* doctor = Figure::Build(e, staff, "Doctor", {{0.95f, 0.95f, 0.95f, 1}, {0.25f, 0.25f, 0.3f, 1}});
-    Figure::AddStaffClips(*doctor->GetComponent<engine::Animation>());
-    doctor->transform().SetLocalPosition(door->transform().localPosition());
-    doctor->SetActive(false);
-
-    auto* nurseWalk = staff->AddComponent<NS1A_NurseMovement>();
-    nurseWalk->nurseObject = nurse;
-    nurseWalk->startPoint = {door, nurseBedside};
-    nurseWalk->endPoint = {nurseBedside, station};
-    auto* doctorWalk = staff->AddComponent<NS1A_DoctorMovement>();
-    doctorWalk->doctorObject = doctor;
-    doctorWalk->endPoint = {doctorBedside, door, doctorFoot};
+    auto* nurseWalk = ward.staff->AddComponent<NS1A_NurseMovement>();
+    nurseWalk->nurseObject = ward.nurse;
+    nurseWalk->startPoint = {ward.door, ward.nurseBedside};
+    nurseWalk->endPoint = {ward.nurseBedside, ward.station};
+    auto* doctorWalk = ward.staff->AddComponent<NS1A_DoctorMovement>();
+    doctorWalk->doctorObject = ward.doctor;
+    doctorWalk->endPoint = {ward.doctorBedside, ward.door, ward.doctorFoot};
 
     // --- camera waypoints -------------------------------------------------------------------
-    GameObject* cams = scene.CreateObject("NS1A_Waypoints");
+    Vec3 b = ward.bed();
     Vec3 faceLying = b + kLyingPlace + Vec3{0, 0.25f, -0.85f};
     Vec3 faceSitting = b + kUprightPlace + Vec3{0, 0.85f, 0.15f};
-    auto* nurseWp = Waypoint(e, cams, "Nurse", b + Vec3{2.6f, 1.6f, 3.2f}, nurseBedside->transform().position() + Vec3{0, 1.5f, 0});
-    auto* doctorWp = Waypoint(e, cams, "Doctor", b + Vec3{2.8f, 1.6f, 1.6f}, doctorBedside->transform().position() + Vec3{0, 1.5f, 0});
-    auto* faceSitWp = Waypoint(e, cams, "PatientFaceSit", faceSitting + Vec3{0.6f, 0.1f, 1.3f}, faceSitting);
-    auto* faceLyingWp = Waypoint(e, cams, "PatientFaceLaydown", faceLying + Vec3{0.8f, 0.7f, 0.9f}, faceLying);
-    auto* bodyWp = Waypoint(e, cams, "PatientBody", b + Vec3{1.8f, 1.7f, 1.8f}, b + Vec3{0, 0.8f, -0.2f});
-    auto* ecgWp = Waypoint(e, cams, "ECG", b + Vec3{1.5f, 1.7f, 0.6f}, b + Vec3{0.85f, 1.5f, -0.95f});
-    auto* bedWp = Waypoint(e, cams, "Bed", b + Vec3{2.2f, 1.9f, 2.8f}, b + Vec3{0, 0.6f, 0});
+    auto* nurseWp = ward.AddWaypoint("Nurse", b + Vec3{2.6f, 1.6f, 3.2f}, ward.nurseBedside->transform().position() + Vec3{0, 1.5f, 0});
+    auto* doctorWp = ward.AddWaypoint("Doctor", b + Vec3{2.8f, 1.6f, 1.6f}, ward.doctorBedside->transform().position() + Vec3{0, 1.5f, 0});
+    auto* faceSitWp = ward.AddWaypoint("PatientFaceSit", faceSitting + Vec3{0.6f, 0.1f, 1.3f}, faceSitting);
+    auto* faceLyingWp = ward.AddWaypoint("PatientFaceLaydown", faceLying + Vec3{0.8f, 0.7f, 0.9f}, faceLying);
+    auto* bodyWp = ward.AddWaypoint("PatientBody", b + Vec3{1.8f, 1.7f, 1.8f}, b + Vec3{0, 0.8f, -0.2f});
+    auto* ecgWp = ward.AddWaypoint("ECG", b + Vec3{1.5f, 1.7f, 0.6f}, b + Vec3{0.85f, 1.5f, -0.95f});
+    auto* bedWp = ward.AddWaypoint("Bed", b + Vec3{2.2f, 1.9f, 2.8f}, b + Vec3{0, 0.6f, 0});
 
     // --- the exercises ----------------------------------------------------------------------
-    GameObject* uiRoot = scene.CreateObject("UIRoot");
-    // Fitting width and height keeps the whole 1280 x 720 design on a portrait screen too.
-    auto* fit = uiRoot->AddComponent<engine::UIRoot>();
-    fit->fitWidth = true;
-    fit->fitHeight = true;
-    NS1A_BedAdjustmentControl* bedExercise = BedExercise(ui, uiRoot);
+    NS1A_BedAdjustmentControl* bedExercise = BedExercise(ui, ward.uiRoot);
     bedExercise->bed1 = bed1;
     bedExercise->bed2 = bed2;
     bedExercise->patientTween = patientTween;
     bedExercise->patientAnimation = patientAnim;
-    NS1A_ECGDragDropControl* monitoring = MonitoringExercise(ui, uiRoot);
-    NS1A_LungQuizControl* lungs = LungExercise(ui, uiRoot, e);
-    GameObject* abg = AbgButton(ui, uiRoot);
+    NS1A_ECGDragDropControl* monitoring = MonitoringExercise(ui, ward.uiRoot);
+    NS1A_LungQuizControl* lungs = LungExercise(ui, ward.uiRoot, e);
+    GameObject* abg = AbgButton(ui, ward.uiRoot);
 
     GameObject* promptObject = scene.CreateObject("BedPrompt");
     auto* glow = promptObject->AddComponent<TweenColorEmission>();
@@ -328,17 +320,12 @@ void BuildNS1AScene(engine::Scene& scene) {
     prompt->beds = {bed1, bed2};
 
     // --- the storyline --------------------------------------------------------------------
-    GameObject* sections = scene.CreateObject("Sections");
-    GameObject* init = scene.CreateObject("SceneInitializer");
-    init->SetTag("SceneInitializer");
-    auto* sectionHandler = init->AddComponent<ScenarioHandler>();
-    for (int i = 1; i <= kSections; ++i) sectionHandler->scenarioList.push_back(e.CreateObject("Section" + std::to_string(i), sections));
-    auto* handler = init->AddComponent<NS1A_SceneHandler>();
-    handler->doctorGO = doctor;
+    auto* handler = ward.initializer->AddComponent<NS1A_SceneHandler>();
+    handler->doctorGO = ward.doctor;
     handler->maskGO = mask;
     handler->patientGO = patient;
-    handler->doctorAnimation = doctor->GetComponent<engine::Animation>();
-    handler->nurseAnimation = nurse->GetComponent<engine::Animation>();
+    handler->doctorAnimation = ward.doctor->GetComponent<engine::Animation>();
+    handler->nurseAnimation = ward.nurse->GetComponent<engine::Animation>();
     handler->patientAnimation = patientAnim;
     handler->nurseWaypoint = nurseWp;
     handler->doctorWaypoint = doctorWp;
@@ -349,24 +336,29 @@ void BuildNS1AScene(engine::Scene& scene) {
     handler->bedWaypoint = bedWp;
     fixMask->handlerReference = handler;
 
-    auto* fsm = init->AddComponent<engine::StateMachine>();
-    if (fsm->LoadGraph("graphs/NS1A")) {
-        SceneVariable(*fsm, "staff", staff);
-        SceneVariable(*fsm, "bedExercise", &bedExercise->gameObject());
-        SceneVariable(*fsm, "bedPrompt", promptObject);
-        SceneVariable(*fsm, "ecgExercise", &monitoring->gameObject());
-        SceneVariable(*fsm, "lungExercise", &lungs->gameObject());
-        SceneVariable(*fsm, "abgButton", abg);
-        SceneVariable(*fsm, "monitoringLeads", leads);
-        SceneVariable(*fsm, "nurse", nurse);
-    }
-
-    GameObject* boot = scene.CreateObject("GameSceneBootstrapper");
-    boot->AddComponent<GameSceneBootstrapper>()->sceneAtlas = ui.atlas;
+    ward.StartStoryline({{"staff", ward.staff},
+                         {"bedExercise", &bedExercise->gameObject()},
+                         {"bedPrompt", promptObject},
+                         {"ecgExercise", &monitoring->gameObject()},
+                         {"lungExercise", &lungs->gameObject()},
+                         {"abgButton", abg},
+                         {"monitoringLeads", leads},
+                         {"nurse", ward.nurse}});
 }
 
 void RegisterNS1AContent(engine::Engine& engine) {
     engine.scenes().Register("NS1A", BuildNS1AScene);
+    using K = ContentField::Kind;
+    std::vector<ContentField> fields{{"BedExercise/Instruction", K::Text},     {"BedExercise/BedButton", K::Text},
+                                     {"BedExercise/DoneButton", K::Text},      {"MonitoringExercise/Instruction", K::Text},
+                                     {"LungExercise/Instruction", K::Text},    LungOrder(1),
+                                     LungOrder(2),                             {"ABGExercise/Button", K::Text}};
+    for (int i = 1; i <= kDevices; ++i) {
+        fields.push_back({"MonitoringExercise/Device" + std::to_string(i) + "/Sprite", K::Text});
+        fields.push_back({"MonitoringExercise/Device" + std::to_string(i) + "/Caption", K::Text});
+    }
+    for (int i = 1; i <= NS1A_LungQuizControl::kSpots; ++i) fields.push_back({"LungExercise/Spot" + std::to_string(i), K::Position});
+    engine.Service<ExerciseSchemas>().byScenario["NS1A"] = std::move(fields);
     auto& ops = engine.Service<engine::OperationRegistry>();
     NS1A_SceneHandler::RegisterOperations(ops);
     NS1A_BedAdjustmentControl::RegisterOperations(ops);

@@ -14,23 +14,15 @@ void NS1A_SceneHandler::Start() {
     fsm->GetObject("mask").Set(maskGO.Get());
 }
 
-void NS1A_SceneHandler::Look(const engine::Handle<engine::GameObject>& waypoint, const char* which) {
-    if (!waypoint) {
-        engine::Log::Error("{}: no {} waypoint in this scene", DebugName(), which);
-        return;
-    }
-    LookAt(waypoint.Get());
-}
-
-void NS1A_SceneHandler::LookAt_Nurse() { Look(nurseWaypoint, "nurse"); }
-void NS1A_SceneHandler::LookAt_Doctor() { Look(doctorWaypoint, "doctor"); }
+void NS1A_SceneHandler::LookAt_Nurse() { LookAtWaypoint(nurseWaypoint, "nurse"); }
+void NS1A_SceneHandler::LookAt_Doctor() { LookAtWaypoint(doctorWaypoint, "doctor"); }
 void NS1A_SceneHandler::LookAt_PatientFace() {
-    if (patientIsSit) Look(patientFaceSitWaypoint, "patient face (sitting)");
-    else Look(patientFaceLaydownWaypoint, "patient face (lying)");
+    if (patientIsSit) LookAtWaypoint(patientFaceSitWaypoint, "patient face (sitting)");
+    else LookAtWaypoint(patientFaceLaydownWaypoint, "patient face (lying)");
 }
-void NS1A_SceneHandler::LookAt_PatientBody() { Look(patientBodyWaypoint, "patient body"); }
-void NS1A_SceneHandler::LookAt_ECG() { Look(ecgWaypoint, "monitoring"); }
-void NS1A_SceneHandler::LookAt_Bed() { Look(bedWaypoint, "bed"); }
+void NS1A_SceneHandler::LookAt_PatientBody() { LookAtWaypoint(patientBodyWaypoint, "patient body"); }
+void NS1A_SceneHandler::LookAt_ECG() { LookAtWaypoint(ecgWaypoint, "monitoring"); }
+void NS1A_SceneHandler::LookAt_Bed() { LookAtWaypoint(bedWaypoint, "bed"); }
 
 // Only the camera target changes; the posture comes with the bed and the animation.
 void NS1A_SceneHandler::SitPatient() { patientIsSit = true; }

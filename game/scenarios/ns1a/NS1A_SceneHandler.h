@@ -39,9 +39,6 @@ public:
 
 protected:
     void Start() override;
-
-private:
-    void Look(const engine::Handle<engine::GameObject>& waypoint, const char* which);
 };
 
 }  // namespace ward

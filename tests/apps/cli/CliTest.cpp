@@ -133,6 +133,37 @@ TEST(WardsimCli, CheckFollowsTheOfferedPointsAndThePicturesOfAScenario) {
     for (const char* where : {"graphs/NS1A.scxml:", "XML/NS1A_Quiz.xml:"}) EXPECT_NE(bad.out.find(where), std::string::npos) << where;
 }
 
+// An exercise's words and numbers are content: each fault in a copy of the document is named
+// with the document and the entry.
+TEST(WardsimCli, CheckHoldsEachExerciseDocumentAgainstWhatItsSceneReads) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<Spot3>-80 10</Spot3>", "<Spot3>left</Spot3>", "LungExercise/Spot3: \"left\" is not a position"},
+        {"<Order1>1 2 4 3 5 6</Order1>", "<Order1>1 2 2 3 5 6</Order1>", "LungExercise/Order1: must name each of the spots 1 to 6 once"},
+        {"<Order2>2 1 3 4 6 5</Order2>", "<Order2>1 2 4 3 5 6</Order2>", "LungExercise/Order2: must start at spot 2"},
+        {"<DoneButton>Done</DoneButton>", "", "BedExercise/DoneButton: missing"},
+        {"<Caption>ECG electrodes</Caption>", "<Caption></Caption>", "MonitoringExercise/Device2/Caption: empty"},
+        {"</ABGExercise>", "", "not well-formed: line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        wardtest::TempDir data, content;
+        std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+        std::string doc = content.Read("XML/NS1A_Exercises.xml");
+        auto at = doc.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        content.Write("XML/NS1A_Exercises.xml", doc.replace(at, std::string(c.from).size(), c.to));
+        Result bad = Wardsim(data, "check --content " + content.path().string());
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_NE(bad.out.find(c.expected), std::string::npos) << bad.out;
+        EXPECT_NE(bad.out.find("XML/NS1A_Exercises.xml"), std::string::npos) << bad.out;
+    }
+}
+
 TEST(WardsimCli, GraphPrintsDotText) {
     wardtest::TempDir data;
     Result r = Wardsim(data, "graph Example --content " WARDSIM_CONTENT_DIR);

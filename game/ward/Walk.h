@@ -14,7 +14,7 @@ class GameObject;
 
 namespace ward {
 
-struct NS1A_Walk {
+struct Walk {
     // `start` null: from where the character stands. False (and a log line for `owner`) when
     // the character or the end point is missing.
     static bool Start(const engine::Component& owner, engine::GameObject* character, engine::GameObject* start,

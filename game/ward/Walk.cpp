@@ -1,4 +1,4 @@
-#include "game/scenarios/ns1a/NS1A_Walk.h"
+#include "game/ward/Walk.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/platform/Log.h"
@@ -7,7 +7,7 @@
 
 namespace ward {
 
-engine::GameObject* NS1A_Walk::Point(const engine::Component& owner, const std::vector<engine::Handle<engine::GameObject>>& points,
+engine::GameObject* Walk::Point(const engine::Component& owner, const std::vector<engine::Handle<engine::GameObject>>& points,
                                      int index, const char* which) {
     if (index < 0 || index >= static_cast<int>(points.size()) || !points[static_cast<std::size_t>(index)]) {
         engine::Log::Error("{}: walk {} has no {} point (the scene has {})", owner.DebugName(), index, which, points.size());
@@ -16,7 +16,7 @@ engine::GameObject* NS1A_Walk::Point(const engine::Component& owner, const std::
     return points[static_cast<std::size_t>(index)].Get();
 }
 
-bool NS1A_Walk::Start(const engine::Component& owner, engine::GameObject* character, engine::GameObject* start,
+bool Walk::Start(const engine::Component& owner, engine::GameObject* character, engine::GameObject* start,
                       engine::GameObject* end, float duration, const engine::Callback& onArrive) {
     if (!character || !end) {
         engine::Log::Error("{}: a walk needs its character and an end point", owner.DebugName());
