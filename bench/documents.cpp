@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/core/SceneDocuments.h"
 
 namespace {

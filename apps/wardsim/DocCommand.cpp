@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/platform/Log.h"
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 
 namespace wardsim {
 

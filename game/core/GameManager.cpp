@@ -4,7 +4,7 @@
 #include "engine/fsm/StateMachine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
-#include "game/core/CommonFunction.h"
+#include "game/core/DocumentReader.h"
 #include "game/core/Constants.h"
 #include "game/core/CoreHooks.h"
 #include "game/core/DocValue.h"
@@ -52,7 +52,7 @@ void GameManager::LoadSceneConfig() {
     if (scene == Enums::Scene::Menu) return;
     // A document that is missing or does not parse leaves its slot empty; the other is still read.
     auto read = [&](const char* suffix) -> std::any {
-        auto doc = CommonFunction::XmlToDictionary(engine().resources(), "XML/" + ToString(scene) + suffix);
+        auto doc = DocumentReader::XmlToDictionary(engine().resources(), "XML/" + ToString(scene) + suffix);
         if (!doc) return {};
         return std::make_shared<DocDict>(std::move(*doc));
     };

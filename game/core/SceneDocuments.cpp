@@ -1,7 +1,7 @@
 #include "game/core/SceneDocuments.h"
 
 #include "engine/platform/Log.h"
-#include "game/core/CommonFunction.h"
+#include "game/core/DocumentReader.h"
 #include "game/core/Constants.h"
 
 namespace ward {
@@ -44,7 +44,7 @@ struct Reader {
     int Number(const DocValue* v, std::string_view key) {
         if (!v) return 0;
         auto* t = v->Text();
-        auto n = t ? CommonFunction::ParseInt(*t) : std::nullopt;
+        auto n = t ? DocumentReader::ParseInt(*t) : std::nullopt;
         if (!n) Fail("\"" + std::string(key) + "\" is not a whole number");
         return n.value_or(0);
     }

@@ -6,7 +6,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/platform/Log.h"
 #include "engine/widgets/Button.h"
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/core/Constants.h"
 #include "game/core/ManagerCenter.h"
 #include "game/menu/DottedVersion.h"

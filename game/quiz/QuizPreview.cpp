@@ -13,7 +13,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/UIRoot.h"
-#include "game/core/CommonFunction.h"
+#include "game/core/DocumentReader.h"
 #include "game/core/Constants.h"
 #include "game/core/GameManager.h"
 #include "game/core/ManagerCenter.h"
@@ -47,7 +47,7 @@ void QuizPreview::Register(engine::Engine& engine) {
 void QuizPreview::Start() {
     GameManager* gm = ManagerCenter::gameManager();
     if (!gm) return;
-    auto doc = CommonFunction::XmlToDictionary(engine().resources(), "XML/QuizPreview_Quiz");
+    auto doc = DocumentReader::XmlToDictionary(engine().resources(), "XML/QuizPreview_Quiz");
     if (!doc) return;  // logged by the reader
     auto atlas = engine::Atlas::Load(engine().resources(), "art/QuizPreviewAtlas");
     gm->SetProperty(Enums::Properties::SceneAtlas, atlas);
@@ -70,7 +70,7 @@ void QuizPreview::Start() {
         const DocDict* quiz = v->Dict();
         const DocValue* id = quiz ? quiz->Find(Constants::QuizKey::ID) : nullptr;
         const DocValue* type = quiz ? quiz->Find(Constants::QuizKey::Type) : nullptr;
-        auto number = id && id->Text() ? CommonFunction::ParseInt(*id->Text()) : std::nullopt;
+        auto number = id && id->Text() ? DocumentReader::ParseInt(*id->Text()) : std::nullopt;
         if (!number) continue;
         std::string caption = "Quiz " + *id->Text() + ": " + (type && type->Text() ? *type->Text() : std::string("?"));
         engine::GameObject* b = engine().CreateObject("Open" + *id->Text(), root);

@@ -4,7 +4,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/core/Constants.h"
 #include "game/records/AESEncryption.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/platform/Log.h"
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/core/SceneDocuments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

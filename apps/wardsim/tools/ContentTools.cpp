@@ -12,7 +12,7 @@
 #include "engine/fsm/GraphLoader.h"
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/platform/Log.h"
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/core/Constants.h"
 #include "game/core/Enums.h"
 #include "game/core/SceneDocuments.h"

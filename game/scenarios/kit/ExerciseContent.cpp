@@ -5,7 +5,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Resources.h"
-#include "game/core/CommonFunction.h"
+#include "game/core/DocumentReader.h"
 
 namespace ward {
 namespace {
@@ -45,7 +45,7 @@ ExerciseContent::ExerciseContent(const engine::Resources& resources, const std::
     if (!text) {
         error_ = "missing";
     } else {
-        DocParseResult parsed = CommonFunction::ParseDocument(*text, source_);
+        DocParseResult parsed = DocumentReader::ParseDocument(*text, source_);
         if (!parsed.wellFormed) error_ = "not well-formed: " + parsed.error;
         else if (!parsed.dict) error_ = "empty";
         doc_ = std::move(parsed.dict);

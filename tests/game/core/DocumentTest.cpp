@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/core/Constants.h"
 #include "game/core/SceneDocuments.h"
 #include "support/EngineFixture.h"

@@ -14,7 +14,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Label.h"
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/core/LevelManager.h"
 #include "game/menu/DottedVersion.h"
 #include "game/menu/Menu_Login.h"

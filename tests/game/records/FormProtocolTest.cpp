@@ -5,7 +5,7 @@
 
 #include "engine/net/HttpRequest.h"
 #include "engine/platform/Platform.h"
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/records/AESEncryption.h"
 #include "game/records/Form.h"
 #include "game/records/GameRecordNetwork.h"

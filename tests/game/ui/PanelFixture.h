@@ -10,7 +10,7 @@
 #include "engine/widgets/Panel.h"
 #include "engine/widgets/Sprite.h"
 #include "game/GameFixture.h"
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/core/GameManager.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/ui/ControllerManager.h"

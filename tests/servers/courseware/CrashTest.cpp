@@ -10,7 +10,7 @@
 
 #include "ServerProcess.h"
 #include "engine/net/HttpClient.h"
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/records/Form.h"
 #include "game/records/GameRecordNetwork.h"
 #include "support/EngineFixture.h"

@@ -1,4 +1,4 @@
-#include "game/core/CommonFunction.h"
+#include "game/core/DocumentReader.h"
 
 #include <charconv>
 #include <pugixml.hpp>
@@ -35,7 +35,7 @@ std::pair<int, int> LineColumn(std::string_view text, std::ptrdiff_t offset) {
 
 }  // namespace
 
-std::optional<int> CommonFunction::ParseInt(std::string_view text) {
+std::optional<int> DocumentReader::ParseInt(std::string_view text) {
     auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
     while (!text.empty() && space(text.back())) text.remove_suffix(1);
@@ -56,7 +56,7 @@ std::optional<int> CommonFunction::ParseInt(std::string_view text) {
     return static_cast<int>(v);
 }
 
-DocDict CommonFunction::NodeListToDictionaryRecursively(const pugi::xml_node& first) {
+DocDict DocumentReader::NodeListToDictionaryRecursively(const pugi::xml_node& first) {
     DocDict d;
     for (pugi::xml_node n = first; n; n = n.next_sibling()) {
         DocValue v;
@@ -80,7 +80,7 @@ DocDict CommonFunction::NodeListToDictionaryRecursively(const pugi::xml_node& fi
     return d;
 }
 
-DocParseResult CommonFunction::ParseDocument(std::string_view xml, std::string_view source) {
+DocParseResult DocumentReader::ParseDocument(std::string_view xml, std::string_view source) {
     DocParseResult result;
     pugi::xml_document doc;
     // Comments and CDATA are nodes of the model; white space between elements is not.
@@ -101,13 +101,13 @@ DocParseResult CommonFunction::ParseDocument(std::string_view xml, std::string_v
     return result;
 }
 
-std::optional<DocDict> CommonFunction::XmlToDictionary(const engine::Resources& resources, const std::string& filePath) {
+std::optional<DocDict> DocumentReader::XmlToDictionary(const engine::Resources& resources, const std::string& filePath) {
     auto text = resources.LoadText(filePath);
     if (!text) return std::nullopt;
     return ParseDocument(*text, filePath).dict;
 }
 
-std::optional<DocDict> CommonFunction::XmlToDictionary(const std::string& filePath) {
+std::optional<DocDict> DocumentReader::XmlToDictionary(const std::string& filePath) {
     engine::Engine* e = ManagerCenter::currentEngine();
     if (!e) {
         engine::Log::Error("{}: no engine to read resources from", filePath);

@@ -1,6 +1,6 @@
 #pragma once
-// Shared helpers: reading the scene documents into dictionaries, and the generic enumeration
-// conversions.
+// Reading the scene documents into dictionaries, and the generic enumeration conversions.
+// The courseware's form helpers join these in CommonFunction (game/records).
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,17 +20,13 @@ class Resources;
 
 namespace ward {
 
-class Form;
-struct XmlReply;
-using FormFields = std::vector<std::pair<std::string, std::string>>;
-
 struct DocParseResult {
     std::optional<DocDict> dict;  // nothing: missing, not well-formed, or no nodes
     bool wellFormed = true;
     std::string error;  // "line 3, column 7: ..." when not well-formed
 };
 
-class CommonFunction {
+class DocumentReader {
 public:
     // Reads the text resource at `filePath` (e.g. "XML/NS1A_Quiz") and converts it; nothing when
     // it is missing or not well-formed (the parse error goes to the log with the file and line).
@@ -51,17 +47,6 @@ public:
     }
     template <class E>
     static int GetEnumLength() { return EnumCount<E>(); }
-
-    // Courseware form and replies (game/records/CommonFunctionForms.cpp).
-    // The field "action" in plain text, then each field's value encrypted under the field key
-    // (the current engine's setting when not given). A bad key throws std::invalid_argument.
-    static Form FormEncryptGet(const std::string& action, const FormFields& fields);
-    static Form FormEncryptGet(const std::string& action, const FormFields& fields, std::string_view fieldKey);
-    // Drops a leading byte-order mark and parses the rest.
-    static XmlReply StringDataToXml(std::string_view data);
-    // The connection message for a failed request's error text, else `defaultMessage` ("error"
-    // when that is empty).
-    static std::string DestectConnectionErrorMessage(std::string_view error, std::string_view defaultMessage);
 
     // The platform integer parse: optional surrounding white space and sign, decimal digits.
     static std::optional<int> ParseInt(std::string_view text);

@@ -1,11 +1,10 @@
-// The form and reply helpers of CommonFunction (declared in game/core/CommonFunction.h); they
-// live here with the rest of the courseware protocol.
+#include "game/records/CommonFunction.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "engine/Engine.h"
 #include "engine/platform/Platform.h"
-#include "game/core/CommonFunction.h"
 #include "game/records/AESEncryption.h"
 #include "game/records/Form.h"
 #include "game/records/XmlReply.h"
