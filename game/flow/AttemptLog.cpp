@@ -25,8 +25,12 @@ void AttemptLog::QuizShown(double time, int id, const std::string& type, bool fu
 void AttemptLog::QuizTry(double time, int id, bool correct) {
     int tries = 1;
     for (auto& e : entries_)
-        if (e.kind == "try" && e.detail == std::to_string(id)) ++tries;
+        if (e.kind == "try" && e.what.empty() && e.detail == std::to_string(id)) ++tries;
     entries_.push_back({time, "try", "", std::to_string(id), tries, correct});
+}
+
+void AttemptLog::ExerciseTry(double time, const std::string& exercise, int tryNumber, bool correct) {
+    entries_.push_back({time, "try", exercise, "", tryNumber, correct});
 }
 
 void AttemptLog::Score(double time, const std::string& which, int amount) {
@@ -43,7 +47,11 @@ nlohmann::json AttemptLog::ToJson() const {
         nlohmann::json j = {{"time", e.time}, {"kind", e.kind}};
         if (e.kind == "dialog") j["speaker"] = e.what, j["text"] = e.detail;
         if (e.kind == "quiz") j["id"] = std::stoi(e.detail), j["type"] = e.what, j["offered"] = e.value;
-        if (e.kind == "try") j["id"] = std::stoi(e.detail), j["try"] = e.value, j["correct"] = e.correct;
+        if (e.kind == "try") {
+            if (e.what.empty()) j["id"] = std::stoi(e.detail);
+            else j["exercise"] = e.what;
+            j["try"] = e.value, j["correct"] = e.correct;
+        }
         if (e.kind == "score") j["which"] = e.what, j["amount"] = e.value;
         if (e.kind == "event") j["name"] = e.what;
         out.push_back(std::move(j));

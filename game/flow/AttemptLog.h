@@ -14,7 +14,7 @@ public:
     struct Entry {
         double time = 0;
         std::string kind;    // "dialog", "quiz", "try", "score", "event"
-        std::string what;    // speaker, quiz type, event name
+        std::string what;    // speaker, quiz type, event name, exercise name
         std::string detail;  // line text (shortened), quiz id
         int value = 0;       // points, try number
         bool correct = false;
@@ -23,6 +23,8 @@ public:
     void Dialog(double time, const std::string& speaker, const std::string& text);
     void QuizShown(double time, int id, const std::string& type, bool fullFlow);
     void QuizTry(double time, int id, bool correct);
+    // A try at an exercise of the scene (a graph's exercise, the grid question), by its name.
+    void ExerciseTry(double time, const std::string& exercise, int tryNumber, bool correct);
     void Score(double time, const std::string& which, int amount);
     void FlowEvent(double time, const std::string& name);
     void Clear() { entries_.clear(); }

@@ -46,6 +46,7 @@ void ScenarioFlowManager::SetRunningFSM(engine::GameObject* sceneHandlerObject) 
         return;
     }
     sceneRunningFSM = fsm;
+    exercises_.clear();
 }
 
 void ScenarioFlowManager::LoadQuickSave() {
@@ -72,6 +73,21 @@ void ScenarioFlowManager::AddTotalScore(int score) {
         v.Set(v.Get() + score);
         attempt_.Score(Now(), "totalScore", score);
     }
+}
+
+int ScenarioFlowManager::ScoreExercise(const std::string& exercise, bool right) {
+    if (exercise.empty()) {
+        Log::Error("{}: ScoreExercise needs the exercise's name; the try is not scored", DebugName());
+        return 0;
+    }
+    TryRule& rule = exercises_[exercise];
+    if (rule.answered())
+        Log::Warn("{}: exercise \"{}\" was already answered right; this try earns nothing", DebugName(), exercise);
+    int earned = rule.Try(right);
+    attempt_.ExerciseTry(Now(), exercise, rule.tries(), right);
+    if (int offer = rule.TakeOffer()) AddTotalScore(offer);
+    if (right && earned > 0) AddCurrentScore(earned);
+    return rule.Left();
 }
 
 namespace {
@@ -182,6 +198,7 @@ void ScenarioFlowManager::RegisterOperations(engine::OperationRegistry& registry
         .Op("AddTotalScore", &F::AddTotalScore)
         .Op("UpdateScoreLabel", &F::UpdateScoreLabel)
         .Op("SetDialogState", &F::SetDialogState)
+        .Op("ScoreExercise", &F::ScoreExercise)
         .Op("SetupCaseNote", &F::SetupCaseNote)
         .Op("OpenCaseNote", &F::OpenCaseNote)
         .Op("OpenCaseNoteToTab", &F::OpenCaseNoteToTab)

@@ -2,12 +2,14 @@
 // The bridge between a scenario's state-machine graph and the rest of the game: it sends
 // named events to the running graph, offers the callbacks panels fire when the student
 // finishes something, and one operation for every step a graph may take.
+#include <map>
 #include <string>
 
 #include "engine/fsm/StateMachine.h"
 #include "engine/scene/Component.h"
 #include "game/core/Enums.h"
 #include "game/flow/AttemptLog.h"
+#include "game/flow/TryRule.h"
 
 namespace engine {
 class OperationRegistry;
@@ -44,6 +46,12 @@ public:
     void AddTotalScore(int score);
     void UpdateScoreLabel(int score);
     void SetDialogState(int dialogState);
+    // One try at an exercise of the graph, by the exercise's name: the try rule decides the
+    // points (10, 5 or 0 for a right try), the first try offers the exercise's 10 to the
+    // total, and the try goes to the attempt log. Returns what a right try would still earn,
+    // so the graph can branch on whether another try remains (0: the exercise is over).
+    // The tries are forgotten when a new scene's machine takes over (SetRunningFSM).
+    int ScoreExercise(const std::string& exercise, bool right);
 
     // Case notes and heads-up display.
     void SetupCaseNote(int noteId);
@@ -107,6 +115,7 @@ private:
     FlowHooks& Panels();
 
     AttemptLog attempt_;
+    std::map<std::string, TryRule> exercises_;
 };
 
 }  // namespace ward

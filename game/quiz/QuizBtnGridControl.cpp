@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
@@ -25,7 +26,7 @@ void QuizBtnGridControl::Awake() {
 }
 
 void QuizBtnGridControl::OnBtnClick(engine::Button* btn) {
-    if (verdictFinal_ || !grid || !btn) return;
+    if (!verdict_.Open() || !grid || !btn) return;
     // The grid cell holding the button: the button's object or its ancestor just below the grid.
     engine::GameObject* cell = &btn->gameObject();
     while (cell && cell->parent() != &grid->gameObject()) cell = cell->parent();
@@ -36,20 +37,24 @@ void QuizBtnGridControl::OnBtnClick(engine::Button* btn) {
         return;
     }
     int i = static_cast<int>(at - order.begin());
+    bool right = i == correctIdx;
     ++attempt;
+    if (right) ++correctCount;
+    earned_ += tries_.Try(right);
+    ScenarioFlowManager* flow = ManagerCenter::flowManager();
+    if (flow) flow->attemptLog().ExerciseTry(engine().clock().time(), gameObject().name(), tries_.tries(), right);
     DialogControl* dialog = ManagerCenter::controllerManager().dialogController();
-    if (i == correctIdx) {
-        ++correctCount;
-        verdictFinal_ = true;
+    if (right) {
+        verdict_.Final();
         if (dialog)
             dialog->SetupAndPlayDialog(Enums::PresetDialogType::CorrectAnswer,
                                        engine::Callback::Of(this, &QuizBtnGridControl::OnQuizDone));
         return;
     }
-    if (attempt > 1) verdictFinal_ = true;
-    if (dialog)
-        dialog->SetupAndPlayDialog(Enums::PresetDialogType::WrongAnswer,
-                                   engine::Callback::Of(this, &QuizBtnGridControl::OnWrongDialogDismiss));
+    engine::Callback dismissed = engine::Callback::Of(this, &QuizBtnGridControl::OnWrongDialogDismiss);
+    if (tries_.AnotherTry()) dismissed = verdict_.Hold(this, dismissed);
+    else verdict_.Final();
+    if (dialog) dialog->SetupAndPlayDialog(Enums::PresetDialogType::WrongAnswer, dismissed);
 }
 
 void QuizBtnGridControl::OnWrongDialogDismiss() {
@@ -60,14 +65,15 @@ void QuizBtnGridControl::OnQuizDone() {
     EvalScore();
     if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) flow->SendEvent(Enums::FlowEvent::ActionDone);
     gameObject().SetActive(false);
-    verdictFinal_ = false;
+    verdict_.Reset();
 }
 
+// What the right tap earned by the try rule (10, 5 or 0); the 10 are offered once.
 void QuizBtnGridControl::EvalScore() {
-    int score = std::max(0, 10 - 5 * (attempt - correctCount));
     if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) {
-        flow->AddCurrentScore(score);
-        flow->AddTotalScore(10);
+        flow->AddCurrentScore(earned_);
+        earned_ = 0;
+        if (int offer = tries_.TakeOffer()) flow->AddTotalScore(offer);
     }
 }
 

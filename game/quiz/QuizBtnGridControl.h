@@ -1,10 +1,14 @@
 #pragma once
-// A question answered by tapping one button of a grid, with its own score: 10 when right at
-// the first tap, 5 at the second, 0 after two wrong taps. Once the verdict is final (a right
-// tap, or a second wrong one) further taps are ignored until the question closes, so a stray
-// tap cannot replace the closing line or cost points.
+// A question answered by tapping one button of a grid, with its own score by the try rule:
+// 10 when right at the first tap, 5 at the second, 0 after two wrong taps, 10 offered once.
+// Taps are ignored while a verdict line shows (the verdict gate): after the first wrong tap
+// until its line is closed, and once the verdict is final (a right tap, or a second wrong
+// one) until the question closes, so a stray tap cannot replace the closing line or cost
+// points. Each tap goes to the attempt log under the object's name.
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "game/flow/TryRule.h"
+#include "game/flow/VerdictGate.h"
 
 namespace engine {
 class Button;
@@ -33,7 +37,9 @@ protected:
     void Awake() override;
 
 private:
-    bool verdictFinal_ = false;
+    TryRule tries_;
+    int earned_ = 0;  // by the right tap, added by EvalScore
+    VerdictGate verdict_;
 };
 
 }  // namespace ward

@@ -56,8 +56,11 @@ void UIManager::SetupCaseNote(int noteId) {
 
 void UIManager::ShowQuiz(int id, bool withFullFlow) {
     if (withFullFlow) {
-        quizScore = 10;
+        quizTries_ = TryRule();
+        quizScore = quizTries_.Left();
+        fullFlow_ = true;
         ShowQuiz(id, Callback::Of(this, &UIManager::quizFlowCorrectCallback), Callback::Of(this, &UIManager::quizFlowWrongCallback));
+        fullFlow_ = false;
         return;
     }
     ScenarioFlowManager* flow = ManagerCenter::flowManager();
@@ -82,10 +85,23 @@ void UIManager::ShowQuiz(int id, Callback correctCallback, Callback wrongCallbac
         Log::Error("quiz {}: no panel shows quizzes of type {}; nothing shown", id, ToString(quiz->type));
         return;
     }
-    if (!panel->setupAndShow(*quiz, correctCallback, wrongCallback)) return;
+    if (!panel->setupAndShow(*quiz, correctCallback, wrongCallback)) {
+        if (fullFlow_) QuizMissed(id);
+        return;
+    }
     activeQuizType = static_cast<int>(quiz->type);
     activeQuizId_ = id;
-    verdictFinal_ = false;
+    verdict_.Reset();
+}
+
+// As a third wrong answer would: the points offered, none earned, ActionDone. Without the
+// flow the graph decides, so it is only logged (by the panel and the quiz contents).
+void UIManager::QuizMissed(int id) {
+    engine::Engine* e = ManagerCenter::currentEngine();
+    std::string document = e ? "XML/" + e->scenes().ActiveScene().name() + "_Quiz" : "the quiz document";
+    Log::Error("quiz {} of {}: could not be shown; it counts as offered and missed, and the scenario goes on", id, document);
+    quizScore = 0;
+    quizFlowCloseCallback();
 }
 
 void UIManager::CloseQuiz() {
@@ -95,12 +111,13 @@ void UIManager::CloseQuiz() {
         if (panel->close) panel->close();
     activeQuizType = -1;
     activeQuizHint.clear();
-    verdictFinal_ = false;
+    verdict_.Reset();
 }
 
 void UIManager::quizFlowCorrectCallback() {
-    if (verdictFinal_) return;
-    verdictFinal_ = true;
+    if (!verdict_.Open()) return;
+    verdict_.Final();
+    quizScore = quizTries_.Try(true);
     ScenarioFlowManager* flow = ManagerCenter::flowManager();
     if (flow) flow->attemptLog().QuizTry(ManagerCenter::currentEngine()->clock().time(), activeQuizId_, true);
     if (DialogControl* dialog = ManagerCenter::controllerManager().dialogController())
@@ -108,19 +125,20 @@ void UIManager::quizFlowCorrectCallback() {
 }
 
 void UIManager::quizFlowWrongCallback() {
-    if (verdictFinal_) return;
+    if (!verdict_.Open()) return;
     ScenarioFlowManager* flow = ManagerCenter::flowManager();
     if (flow) flow->attemptLog().QuizTry(ManagerCenter::currentEngine()->clock().time(), activeQuizId_, false);
-    quizScore -= 5;
+    quizTries_.Try(false);
+    quizScore = quizTries_.Left();
     DialogControl* dialog = ManagerCenter::controllerManager().dialogController();
-    if (quizScore > 0) {
+    if (quizTries_.AnotherTry()) {
         // No action: dismissing the retry line only hides it; the quiz stays open.
         if (dialog)
             dialog->SetupAndPlayDialog(Enums::DialogPortrait::Nurse, false, false,
                                        "Sorry, it is incorrect. Please try again. " + activeQuizHint, Callback(), Callback());
         return;
     }
-    verdictFinal_ = true;
+    verdict_.Final();
     if (dialog) dialog->SetupAndPlayDialog(Enums::PresetDialogType::WrongAnswer, Callback::Of(this, &UIManager::quizFlowCloseCallback));
 }
 
@@ -128,7 +146,7 @@ void UIManager::quizFlowCloseCallback() {
     CloseQuiz();
     if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) {
         flow->AddCurrentScore(quizScore);
-        flow->AddTotalScore(10);
+        if (int offer = quizTries_.TakeOffer()) flow->AddTotalScore(offer);
         quizScore = 0;
         flow->SendEvent(Enums::FlowEvent::ActionDone);
     } else {

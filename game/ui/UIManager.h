@@ -8,6 +8,8 @@
 #include "engine/scene/Callback.h"
 #include "engine/scene/Object.h"
 #include "game/core/Enums.h"
+#include "game/flow/TryRule.h"
+#include "game/flow/VerdictGate.h"
 
 namespace ward {
 
@@ -39,9 +41,15 @@ public:
     std::string DebugName() const override { return "UIManager"; }
 
 private:
-    // Set once a full-flow quiz has its last verdict (right, or wrong with no points left):
+    // A quiz the panel could not show: logged, offered and missed, and the graph goes on.
+    void QuizMissed(int id);
+
+    TryRule quizTries_;
+    // Final once a full-flow quiz has its last verdict (right, or wrong with no points left):
     // a submit while the reply line shows must not play another reply or cost more points.
-    bool verdictFinal_ = false;
+    // The retry line has no callback, so it does not hold the quiz.
+    VerdictGate verdict_;
+    bool fullFlow_ = false;
     int activeQuizId_ = 0;
 };
 

@@ -2,8 +2,10 @@
 
 #include <deque>
 #include <optional>
+#include <set>
 
 #include "engine/fsm/Graph.h"
+#include "game/flow/TryRule.h"
 
 namespace wardsim {
 
@@ -47,6 +49,84 @@ bool Resumes(const engine::Transition& t) {
     return names(t.cond->lhs) || names(t.cond->rhs);
 }
 
+
+// ---- ScoreExercise: an exercise scored by name through the try rule ----------------------
+// Its first try offers TryRule::kOffered and later tries nothing, so what it offers belongs
+// to its name, not to a call: a retry loop through the call offers once. The exercises scored
+// on the way to each state are followed apart from the amounts above: for every state, those
+// scored on every path to it (must) and on some path (may). The summary needs the two equal.
+using Names = std::set<std::string>;
+
+// The exercise names the actions score, in order; an unreadable name gives its line.
+void ScoredExercises(const std::vector<engine::Action>& actions, Names& into, std::optional<int>& unknownLine) {
+    for (const auto& a : actions) {
+        const auto* call = std::get_if<engine::CallAction>(&a.body);
+        if (!call || call->op != "ScoreExercise") continue;
+        if (!call->args.empty() && call->args[0].kind == engine::Operand::Kind::Literal &&
+            call->args[0].literal.type() == engine::ValueType::String)
+            into.insert(call->args[0].literal.AsString());
+        else if (!unknownLine)
+            unknownLine = a.line;
+    }
+}
+
+struct ExercisesAt {
+    std::optional<Names> must;  // unset: the state is not reached
+    Names may;
+};
+
+// Per state, the exercises scored when its entry actions have run.
+std::vector<ExercisesAt> ExercisesOnTheWay(const engine::Graph& graph, std::vector<PointsProblem>& problems) {
+    std::size_t n = graph.states.size();
+    std::vector<ExercisesAt> atEntry(n);
+    std::set<int> unreadable;
+    auto scored = [&](const std::vector<engine::Action>& actions, Names& into) {
+        std::optional<int> line;
+        ScoredExercises(actions, into, line);
+        if (line && unreadable.insert(*line).second)
+            problems.push_back({*line, "ScoreExercise needs the exercise's name as a text literal, so its points can be "
+                                       "followed; write the name in the call"});
+    };
+    auto exitOf = [&](int s) {
+        ExercisesAt out = atEntry[static_cast<std::size_t>(s)];
+        scored(graph.states[static_cast<std::size_t>(s)].onEntry, *out.must);
+        scored(graph.states[static_cast<std::size_t>(s)].onEntry, out.may);
+        return out;
+    };
+    std::deque<int> work{graph.initial};
+    atEntry[static_cast<std::size_t>(graph.initial)].must = Names{};
+    while (!work.empty()) {
+        int s = work.front();
+        work.pop_front();
+        ExercisesAt exit = exitOf(s);
+        auto follow = [&](const engine::Transition& t) {
+            if (Resumes(t) || t.target < 0) return;
+            ExercisesAt in = exit;
+            scored(t.actions, *in.must);
+            scored(t.actions, in.may);
+            ExercisesAt& to = atEntry[static_cast<std::size_t>(t.target)];
+            bool changed = !to.must;
+            if (to.must) {
+                Names both;
+                for (const auto& name : *to.must)
+                    if (in.must->count(name)) both.insert(name);
+                changed = both != *to.must;
+                to.must = std::move(both);
+            } else {
+                to.must = *in.must;
+            }
+            for (const auto& name : in.may) changed |= to.may.insert(name).second;
+            if (changed) work.push_back(t.target);
+        };
+        for (const auto& t : graph.states[static_cast<std::size_t>(s)].transitions) follow(t);
+        for (const auto& t : graph.anyState) follow(t);
+    }
+    for (std::size_t s = 0; s < n; ++s)
+        if (atEntry[s].must) atEntry[s] = exitOf(static_cast<int>(s));
+    return atEntry;
+}
+// ---- end of ScoreExercise ----------------------------------------------------------------
+
 }  // namespace
 
 std::vector<PointsProblem> CheckOfferedPoints(const engine::Graph& graph, int maximum) {
@@ -57,6 +137,7 @@ std::vector<PointsProblem> CheckOfferedPoints(const engine::Graph& graph, int ma
     std::vector<int> via(n, -1);
     std::vector<bool> conflictReported(n, false), unknownReported(n, false);
     bool anySummary = false;
+    std::vector<ExercisesAt> exercises = ExercisesOnTheWay(graph, problems);  // ScoreExercise
 
     auto unreadable = [&](int line) {
         problems.push_back({line, "the points offered here are not a whole-number literal, so the total on each path cannot be "
@@ -78,8 +159,19 @@ std::vector<PointsProblem> CheckOfferedPoints(const engine::Graph& graph, int ma
         int exit = *reached[static_cast<std::size_t>(s)] + entry.points;
         if (entry.summary) {
             anySummary = true;
-            if (maximum >= 0 && exit != maximum)
-                problems.push_back({st.line, "state \"" + st.id + "\" shows the summary with " + std::to_string(exit) +
+            int offered = exit;
+            // ScoreExercise: what every path's exercises offered, the same set on every path.
+            const ExercisesAt& scored = exercises[static_cast<std::size_t>(s)];
+            if (scored.must) {
+                for (const auto& name : scored.may)
+                    if (!scored.must->count(name))
+                        problems.push_back({st.line, "state \"" + st.id + "\" shows the summary after exercise \"" + name +
+                                                         "\" was scored on some paths but not on others; score every "
+                                                         "exercise (ScoreExercise) on every path"});
+                offered += ward::TryRule::kOffered * static_cast<int>(scored.must->size());
+            }
+            if (maximum >= 0 && offered != maximum)
+                problems.push_back({st.line, "state \"" + st.id + "\" shows the summary with " + std::to_string(offered) +
                                                  " points offered, but the scenario's maximum is " + std::to_string(maximum) +
                                                  "; the quizzes and exercises on the way must offer exactly that"});
         }

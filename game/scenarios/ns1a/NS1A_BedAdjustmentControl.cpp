@@ -25,6 +25,7 @@ std::shared_ptr<engine::Material> OwnMaterial(const engine::Handle<engine::GameO
 void NS1A_BedAdjustmentControl::OnEnable() {
     blinkingColor = engine::Color::Black();
     isGrowing = true;
+    verdict_.Reset();
     bed1Material = OwnMaterial(bed1);
     bed2Material = OwnMaterial(bed2);
     if (!bed1Material || !bed2Material) engine::Log::Error("{}: a bed has no renderer; it will not glow", DebugName());
@@ -47,6 +48,10 @@ void NS1A_BedAdjustmentControl::SetEmission(engine::Color c) {
 bool NS1A_BedAdjustmentControl::FlatBedShown() const { return bed1 && bed1->activeSelf(); }
 
 void NS1A_BedAdjustmentControl::SwitchBed() {
+    if (verdict_.Open()) Switch();
+}
+
+void NS1A_BedAdjustmentControl::Switch() {
     if (!bed1 || !bed2) {
         engine::Log::Error("{}: SwitchBed needs both beds", DebugName());
         return;
@@ -63,10 +68,12 @@ void NS1A_BedAdjustmentControl::SwitchBed() {
 // first switch, which would raise a flat bed on SetBedUp(false).
 void NS1A_BedAdjustmentControl::SetBedUp(bool isUp) {
     isBed1 = FlatBedShown();
-    if (isUp == isBed1) SwitchBed();
+    if (isUp == isBed1) Switch();
 }
 
 void NS1A_BedAdjustmentControl::OnClick_NextButton() {
+    if (!verdict_.Open()) return;
+    verdict_.Final();
     isBed1 = FlatBedShown();
     ScenarioFlowManager* flow = ManagerCenter::flowManager();
     if (!flow) return;

@@ -1,7 +1,9 @@
 #pragma once
 // The bed exercise: the student raises or lowers the patient's bed (two bed models, exactly
 // one shown) and confirms; upright is right for a breathless patient. While the exercise is
-// shown both beds pulse a green glow.
+// shown both beds pulse a green glow. Once the student has confirmed, the bed button and the
+// confirm button are ignored until the exercise is shown again (the verdict gate): the graph
+// hides it and plays the verdict, and a second tap must not judge again.
 #include <memory>
 
 #include "engine/anim/Animation.h"
@@ -10,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/tween/TweenPosition.h"
+#include "game/flow/VerdictGate.h"
 
 namespace engine {
 class OperationRegistry;
@@ -43,7 +46,10 @@ protected:
 
 private:
     bool FlatBedShown() const;
+    void Switch();
     void SetEmission(engine::Color c);
+
+    VerdictGate verdict_;
 };
 
 }  // namespace ward

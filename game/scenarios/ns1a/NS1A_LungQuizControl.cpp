@@ -22,6 +22,7 @@ void Preset(Enums::PresetDialogType type, engine::Callback then) {
 void NS1A_LungQuizControl::OnEnable() {
     if (zoomPanel) zoomPanel->SetActive(false);
     isWrong = false;
+    verdict_.Reset();
     nextAnswer = 0;
     selected.assign(kSpots, false);
     for (int i = 0; i < kSpots; ++i) ShowSpot(i, "hotspot");
@@ -44,7 +45,7 @@ void NS1A_LungQuizControl::SelectSpot(int optionNumber) {
         return;
     }
     auto at = static_cast<std::size_t>(optionNumber - 1);
-    if (isWrong || selected[at]) return;
+    if (!verdict_.Open() || selected[at]) return;
     selected[at] = true;
     if (nextAnswer == 0) {
         if (optionNumber == 2) useSequence = 2;
@@ -56,8 +57,10 @@ void NS1A_LungQuizControl::SelectSpot(int optionNumber) {
         const std::vector<int>& order = useSequence == 2 ? sequence2 : sequence1;
         if (nextAnswer >= static_cast<int>(order.size()) || order[static_cast<std::size_t>(nextAnswer)] != optionNumber) return Wrong();
         nextAnswer += 1;
-        if (nextAnswer == answerLength)
+        if (nextAnswer == answerLength) {
+            verdict_.Final();
             Preset(Enums::PresetDialogType::CorrectAnswer, engine::Callback::Of(this, &NS1A_LungQuizControl::CorrectAnswerCallback));
+        }
     }
     ShowSpot(optionNumber - 1, "hotspot_selected");
     wheezingSound.Play();
@@ -65,6 +68,7 @@ void NS1A_LungQuizControl::SelectSpot(int optionNumber) {
 
 void NS1A_LungQuizControl::Wrong() {
     isWrong = true;
+    verdict_.Final();
     Preset(Enums::PresetDialogType::WrongAnswer, engine::Callback::Of(this, &NS1A_LungQuizControl::WrongAnswerCallback));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The lung exercise: the student listens to the back of the chest at six spots, comparing
 // side with side from the top down, in one of two accepted orders (1 2 4 3 5 6 or
-// 2 1 3 4 6 5). The first wrong tap ends the attempt: taps are ignored until the exercise is
-// shown again, so the wrong verdict cannot be overtaken by a finished order.
+// 2 1 3 4 6 5). Either verdict ends the attempt (the verdict gate): taps are ignored until the
+// exercise is shown again, so the wrong verdict cannot be overtaken by a finished order.
 #include <array>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Sprite.h"
 #include "game/effects/Sound.h"
+#include "game/flow/VerdictGate.h"
 
 namespace engine {
 class OperationRegistry;
@@ -59,6 +60,8 @@ protected:
 private:
     void ShowSpot(int index, const char* sprite);
     void Wrong();
+
+    VerdictGate verdict_;
 };
 
 }  // namespace ward

@@ -116,17 +116,26 @@ TEST(WardsimCli, CheckFollowsTheOfferedPointsAndThePicturesOfAScenario) {
         ASSERT_NE(at, std::string::npos) << from;
         content.Write(file, text.replace(at, from.size(), to));
     };
-    // The second try of the lung exercise offers 5 more; the last quiz offers nothing.
-    edit("graphs/NS1A.scxml", "<call op=\"AddCurrentScore\" target=\"flowManager\"><arg type=\"int\" value=\"5\"/></call>\n    </onentry>\n    <transition target=\"S4_LungsScored\"/>",
-         "<call op=\"AddTotalScore\" target=\"flowManager\"><arg type=\"int\" value=\"5\"/></call>\n    </onentry>\n    <transition target=\"S4_LungsScored\"/>");
+    // The lung exercise's retry offers 5 more, its wrong tries are scored under another name
+    // than its right one, and the last quiz offers nothing.
+    edit("graphs/NS1A.scxml", "<transition cond=\"lungLeft &gt; 0\" target=\"S4_LungsRetry\"/>",
+         "<transition cond=\"lungLeft &gt; 0\" target=\"S4_LungsRetry\"><call op=\"AddTotalScore\" target=\"flowManager\">"
+         "<arg type=\"int\" value=\"5\"/></call></transition>");
+    edit("graphs/NS1A.scxml", "<arg type=\"text\" value=\"lungs\"/><arg type=\"bool\" value=\"false\"/>",
+         "<arg type=\"text\" value=\"lung\"/><arg type=\"bool\" value=\"false\"/>");
     edit("graphs/NS1A.scxml", "op=\"ShowQuiz_FullFlow\" target=\"flowManager\"><arg type=\"int\" value=\"12\"/>",
          "op=\"ShowQuiz_NoFlow\" target=\"flowManager\"><arg type=\"int\" value=\"12\"/>");
     edit("art/NS1AAtlas.json", "\"abg_result\"", "\"abg_report\"");
     Result bad = Wardsim(data, "check --content " + content.path().string());
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.out.find("state \"S4_LungsScored\" is reached with 80 points offered coming from \"S4_LungsRight10\" but 85"),
+    EXPECT_NE(bad.out.find("state \"S4_Lungs\" is reached with 70 points offered coming from \"S4_D1\" but 75 coming from "
+                           "\"S4_LungsRetry\""),
               std::string::npos) << bad.out;
-    EXPECT_NE(bad.out.find("shows the summary with 130 points offered, but the scenario's maximum is 140"), std::string::npos) << bad.out;
+    for (const char* name : {"\"lung\"", "\"lungs\""})
+        EXPECT_NE(bad.out.find(std::string("after exercise ") + name + " was scored on some paths but not on others"),
+                  std::string::npos) << bad.out;
+    // Quizzes 1 to 11 and the one exercise every path scores.
+    EXPECT_NE(bad.out.find("shows the summary with 120 points offered, but the scenario's maximum is 140"), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("XML/NS1A_Quiz.xml:"), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("names the picture \"abg_result\", which the scene atlas art/NS1AAtlas does not have"), std::string::npos)
         << bad.out;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/fsm/GraphLoader.h"
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/widgets/Label.h"
@@ -114,6 +116,56 @@ TEST_F(FlowTest, PanelRequestsAndTheirReturnActions) {
     EXPECT_EQ(Global("dialogState"), 2);
     EXPECT_EQ(Global("playerNum"), 0);
     EXPECT_NE(engine.Service<engine::GlobalVariables>().Find("flowManager")->value().AsObject(), nullptr);
+}
+
+// A graph's exercise scores each try by name, as the graph calls it: what a right try earns,
+// the 10 offered once at the first try, what a right try would still earn (the graph branches
+// on it), and every try in the attempt log.
+TEST_F(FlowTest, ScoreExerciseScoresEachTryByTheTryRule) {
+    struct Case {
+        std::vector<bool> tries;
+        std::vector<int> left;  // returned per try
+        int earned;
+    };
+    const Case cases[] = {
+        {{true}, {0}, 10},
+        {{false, true}, {5, 0}, 5},
+        {{false, false}, {5, 0}, 0},
+        {{true, true}, {0, 0}, 10},  // a try after the right one earns nothing
+    };
+    auto& ops = engine.Service<engine::OperationRegistry>();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.tries));
+        std::string name = "exercise" + std::to_string(++n);
+        engine.Service<engine::GlobalVariables>().Find("currentScore")->Set(engine::Value(0));
+        engine.Service<engine::GlobalVariables>().Find("totalScore")->Set(engine::Value(0));
+        flow->attemptLog().Clear();
+        for (std::size_t i = 0; i < c.tries.size(); ++i) {
+            auto left = ops.Call(flow->gameObject(), "ScenarioFlowManager", "ScoreExercise",
+                                 {engine::Value(name), engine::Value(static_cast<bool>(c.tries[i]))});
+            ASSERT_TRUE(left.has_value());
+            EXPECT_EQ(left->AsInt(), c.left[i]) << "try " << i + 1;
+            EXPECT_EQ(Global("totalScore"), 10) << "try " << i + 1;
+        }
+        EXPECT_EQ(Global("currentScore"), c.earned);
+        std::vector<std::pair<int, bool>> logged;
+        for (const auto& e : flow->attemptLog().Entries())
+            if (e.kind == "try" && e.what == name) logged.emplace_back(e.value, e.correct);
+        ASSERT_EQ(logged.size(), c.tries.size());
+        for (std::size_t i = 0; i < logged.size(); ++i) EXPECT_EQ(logged[i], (std::pair<int, bool>{static_cast<int>(i) + 1, c.tries[i]}));
+        nlohmann::json lastTry;
+        for (const auto& j : flow->attemptLog().ToJson())
+            if (j["kind"] == "try") lastTry = j;
+        EXPECT_EQ(lastTry["exercise"], name);
+    }
+
+    // A new scene's machine starts the exercises afresh; a try without a name is refused.
+    flow->ScoreExercise("exercise1", false);
+    flow->SetRunningFSM(&scene->gameObject());
+    EXPECT_EQ(flow->ScoreExercise("exercise1", false), 5);
+    EXPECT_EQ(flow->ScoreExercise("", true), 0);
+    EXPECT_TRUE(log.Contains("ScoreExercise needs the exercise's name", engine::LogLevel::Error));
 }
 
 TEST_F(FlowTest, SceneHandlerCopiesChangedGlobalsOnceTheWatchIsOn) {

@@ -138,9 +138,10 @@ TEST_F(GridQuizTest, ScoresTenFiveOrZeroOfTen) {
     }
 }
 
-// Once the verdict is final a stray tap changes nothing: the closing line stays and the score
-// is what the verdict earned.
-TEST_F(GridQuizTest, TapsAfterTheFinalVerdictAreIgnoredUntilTheQuestionCloses) {
+// A tap under a verdict line changes nothing: once the verdict is final the closing line stays
+// and the score is what the verdict earned; under the first wrong line the second chance waits
+// until that line is closed.
+TEST_F(GridQuizTest, TapsUnderAVerdictLineAreIgnored) {
     struct Case {
         std::vector<const char*> taps;  // the last tap lands while the closing line shows
         const char* closing;
@@ -169,6 +170,21 @@ TEST_F(GridQuizTest, TapsAfterTheFinalVerdictAreIgnoredUntilTheQuestionCloses) {
         EXPECT_EQ(Global("totalScore"), 10);
         EXPECT_EQ(ActionDones(), donesBefore + 1);
     }
+
+    MakeQuiz();
+    flow->attemptLog().Clear();
+    Tap("A", true);
+    Tap("B", true);  // under the first wrong line
+    EXPECT_EQ(quiz->attempt, 1);
+    Next();
+    EXPECT_TRUE(quiz->gameObject().activeSelf());
+    Tap("B", true);
+    Next();
+    EXPECT_EQ(Global("currentScore"), 5);
+    std::vector<std::pair<int, bool>> tries;
+    for (const auto& e : flow->attemptLog().Entries())
+        if (e.kind == "try" && e.what == "GridQuiz") tries.emplace_back(e.value, e.correct);
+    EXPECT_EQ(tries, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}}));
 }
 
 TEST(PanelQuestionSpriteTest, AssignedByItsLabelWhileTheIndexStays) {

@@ -61,6 +61,9 @@ const char* kQuizzes = R"(<Quizzes>
   <Quiz><ID>20</ID><Hint/><Type>DragAndDropImage</Type><Question>Q</Question>
     <OptionList><Option><Name>A</Name><Image>a</Image></Option><Option><Name>B</Name><Image>b</Image></Option></OptionList>
     <AnswerList><Answer>2</Answer><Answer>2</Answer></AnswerList></Quiz>
+  <Quiz><ID>21</ID><Hint/><Type>MultiSelection</Type><Question>Q</Question>
+    <OptionList><Option>a</Option><Option>b</Option></OptionList>
+    <AnswerList><Answer>1</Answer><Answer>1</Answer></AnswerList></Quiz>
 </Quizzes>)";
 
 const char* kPanels[] = {"UIRoot/Panel_MCQ", "UIRoot/Panel_MCQLong", "UIRoot/Panel_MCQImage",
@@ -122,9 +125,10 @@ TEST_F(QuizDocumentTest, EachKindOpensOnItsPanel) {
     EXPECT_EQ(driver.FindPath("UIRoot/Panel_MSQ"), nullptr);  // destroyed when it closed
 }
 
-// A malformed setup is a log line: nothing is shown, no panel is left half set up, and the
-// next quiz opens as usual.
-TEST_F(QuizDocumentTest, MalformedSetupsAreLoggedAndNotShown) {
+// A setup the panel refuses is logged with the document and the quiz, nothing is shown and no
+// panel is left half set up; the quiz counts as offered and missed and the graph gets its
+// ActionDone, so the scenario goes on. What the document reader already refuses stays a log line.
+TEST_F(QuizDocumentTest, RefusedSetupsAreLoggedAndCountAsOfferedAndMissed) {
     struct Case {
         int id;
         const char* logged;
@@ -132,7 +136,7 @@ TEST_F(QuizDocumentTest, MalformedSetupsAreLoggedAndNotShown) {
     };
     const Case cases[] = {
         {10, "\"Option\" should occur at least twice", false},
-        {11, "Not correct answer for the question."},
+        {11, "Not correct answer for the question."},  // past the options
         {12, "Not correct answer for the question."},
         {13, "Not correct answer for the question."},  // the fifth option has no row
         {14, "Not correct answer for the question."},  // four tiles at most
@@ -141,20 +145,35 @@ TEST_F(QuizDocumentTest, MalformedSetupsAreLoggedAndNotShown) {
         {17, "ascending order without repeats"},
         {18, "Answer 3 is not the number of an option (1 to 2)."},
         {19, "has no sprite \"nope\""},
-        {20, "2 pictures to drop, but 1 are right"},
+        {20, "2 pictures to drop, but 1 are right"},  // a repeated answer
+        {21, "ascending order without repeats"},
     };
+    std::string document = "XML/" + engine.scenes().ActiveScene().name() + "_Quiz";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         flow->ShowQuiz_FullFlow(1);
+        SetGlobal("currentScore", 20);
+        SetGlobal("totalScore", 30);
+        int done = ActionDones();
         log.Clear();
         flow->ShowQuiz_FullFlow(c.id);
         Frames(1);
         EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << testing::PrintToString(log.Lines());
-        if (c.byPanel) EXPECT_TRUE(log.Contains("quiz " + std::to_string(c.id) + ": the ", engine::LogLevel::Error));
         EXPECT_EQ(PanelsShown(), 0);
         EXPECT_EQ(ui().activeQuizType, -1);
         EXPECT_EQ(driver.FindPath("UIRoot/Panel_MSQ"), nullptr);
+        EXPECT_EQ(Global("currentScore"), 20);
+        if (c.byPanel) {
+            EXPECT_TRUE(log.Contains("quiz " + std::to_string(c.id) + " of " + document + ": could not be shown; it counts as "
+                                     "offered and missed", engine::LogLevel::Error)) << testing::PrintToString(log.Lines());
+            EXPECT_EQ(Global("totalScore"), 40);
+            EXPECT_EQ(ActionDones(), done + 1);
+        } else {
+            EXPECT_EQ(Global("totalScore"), 30);
+            EXPECT_EQ(ActionDones(), done);
+        }
     }
+    int done = ActionDones();
     flow->ShowQuiz_FullFlow(5);
     Frames(1);
     EXPECT_TRUE(Shown("UIRoot/Panel_MSQ"));
@@ -162,7 +181,8 @@ TEST_F(QuizDocumentTest, MalformedSetupsAreLoggedAndNotShown) {
     Tap("UIRoot/Panel_MSQ/Window/OptionArea/View/Grid/3");
     Tap("UIRoot/Panel_MSQ/Window/SubmitButton");
     Next();
-    EXPECT_EQ(ActionDones(), 1);
+    EXPECT_EQ(ActionDones(), done + 1);
+    EXPECT_EQ(Global("currentScore"), 30);
 }
 
 // The sample quiz document opens in the preview scene; each panel lies on the screen and its

@@ -115,11 +115,20 @@ protected:
     float Glow(engine::GameObject* b) { return b->GetComponent<engine::MeshRenderer>()->material().emissionColor().g; }
 };
 
+// Once confirmed, both buttons wait until the exercise is shown again (the graph hides it and
+// plays the verdict).
 TEST_F(BedTest, DoneIsWrongWhileTheBedIsFlatAndRightOnceRaised) {
     bed->gameObject().SetActive(true);
     Frames(1);
     Tap("Done", true);
     EXPECT_EQ(Last(), "WrongAnswer");
+    Tap("Raise or lower the bed", true);
+    Tap("Done", true);
+    EXPECT_FALSE(Raised());
+    EXPECT_EQ(Events("WrongAnswer"), 1);
+    bed->gameObject().SetActive(false);
+    bed->gameObject().SetActive(true);
+    Frames(1);
     Tap("Raise or lower the bed", true);
     EXPECT_TRUE(Raised());
     EXPECT_TRUE(Anim("NS1A_BedSpace/Patient")->IsPlaying("asthma"));
@@ -127,6 +136,9 @@ TEST_F(BedTest, DoneIsWrongWhileTheBedIsFlatAndRightOnceRaised) {
     EXPECT_NEAR(Object("NS1A_BedSpace/Patient")->transform().localPosition().z, bed->patientTween->to.z, 1e-4f);
     Tap("Done", true);
     EXPECT_EQ(Last(), "CorrectAnswer");
+    bed->gameObject().SetActive(false);
+    bed->gameObject().SetActive(true);
+    Frames(1);
     Tap("Raise or lower the bed", true);
     EXPECT_FALSE(Raised());
     EXPECT_TRUE(bed->isBed1);

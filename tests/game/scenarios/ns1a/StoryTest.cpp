@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "apps/wardsim/driver/Script.h"
 #include "game/GameFixture.h"
+#include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ManagerCenter.h"
+#include "game/flow/ScenarioFlowManager.h"
 #include "game/scenarios/ns1a/NS1A_BedAdjustmentControl.h"
 
 namespace {
@@ -21,6 +28,7 @@ protected:
         engine.Tick(0);
         engine.scenes().LoadScene("NS1A");
         ward::ManagerCenter::levelManager().Initialize();
+        ward::ManagerCenter::gameManager()->LoadSceneConfig();  // the quizzes, as the menu's scene load reads them
         driver.Seconds(1);
     }
     bool Active(const std::string& path) {
@@ -52,6 +60,44 @@ TEST_F(StoryTest, ANewGameStartsAtTheCallBellWithTheFlatBed) {
     EXPECT_TRUE(Active("Sections/Section1"));
     EXPECT_EQ(Global("currentScenario"), 1);
     EXPECT_EQ(driver.FindPath("SceneInitializer")->GetComponent<engine::StateMachine>()->CurrentState(), "S1_NurseWalk");
+}
+
+// The graph's exercises score through ScoreExercise: resumed at their section, the mistakes
+// playthrough's taps of that section leave each try in the attempt log, and the section's
+// scores are the playthrough's own (its expect-var lines).
+TEST_F(StoryTest, TheExercisesTriesAreInTheAttemptLog) {
+    struct Case {
+        int section, score, total;  // at the section's start in the mistakes run
+        const char* from;
+        const char* to;
+        const char* exercise;
+        std::vector<std::pair<int, bool>> tries;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "# ---- Section 1", "# ---- Section 2", "bed", {{1, false}, {2, true}}},
+        {4, 50, 80, "# ---- Section 4", "# ---- Section 5", "lungs", {{1, false}, {2, false}}},
+    };
+    const char* content = std::getenv("WARDSIM_CONTENT_DIR");
+    std::ifstream file(std::string(content ? content : "content") + "/../tests/playthroughs/NS1A_mistakes.script");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string all = text.str();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exercise);
+        Start(c.section, c.score, c.total);
+        auto from = all.find(c.from), to = all.find(c.to);
+        ASSERT_NE(from, std::string::npos);
+        ASSERT_NE(to, std::string::npos);
+        std::string error;
+        auto script = wardsim::Script::Parse(all.substr(from, to - from), "NS1A_mistakes.script", error);
+        ASSERT_TRUE(script) << error;
+        std::ostringstream err;
+        ASSERT_EQ(script->Play(driver, err), 0) << err.str();
+        std::vector<std::pair<int, bool>> tries;
+        for (const auto& e : ward::ManagerCenter::flowManager()->attemptLog().Entries())
+            if (e.kind == "try" && e.what == c.exercise) tries.emplace_back(e.value, e.correct);
+        EXPECT_EQ(tries, c.tries);
+    }
 }
 
 }  // namespace
