@@ -100,10 +100,10 @@ void ScenarioFlowManager::OpenCaseNote() {
 }
 
 void ScenarioFlowManager::OpenCaseNoteToTab(int tabNumber) {
-    if (tabNumber < 1 || tabNumber > 5) {
-        Log::Error("{}: OpenCaseNoteToTab({}): tabs are numbered 1 to 5", DebugName(), tabNumber);
-        return;
-    }
+    // Still opened, with no tab selected: refusing would leave the graph waiting for an
+    // ActionDone that never comes.
+    if (tabNumber < 1 || tabNumber > 5)
+        Log::Error("{}: OpenCaseNoteToTab({}): tabs are numbered 1 to 5; opened with no tab selected", DebugName(), tabNumber);
     if (CaseNoteControl* notes = Notes())
         notes->OpenCaseNote(tabNumber, Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
 }
