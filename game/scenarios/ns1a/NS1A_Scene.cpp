@@ -17,6 +17,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/UIRoot.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/GameSceneBootstrapper.h"
 #include "game/flow/ScenarioHandler.h"
 #include "game/scenarios/ns1a/BedAdjustment.h"
@@ -46,6 +47,7 @@ using L = WardLayout;
 namespace {
 
 constexpr int kSections = 5;
+constexpr const char* kGraph = "graphs/NS1A";
 constexpr int kExerciseDepth = 10;
 constexpr Color kLinen{0.96f, 0.96f, 0.94f, 1}, kMetal{0.75f, 0.76f, 0.78f, 1}, kMask{0.85f, 0.95f, 0.9f, 0.8f};
 
@@ -350,7 +352,7 @@ void BuildNS1AScene(engine::Scene& scene) {
     fixMask->handlerReference = handler;
 
     auto* fsm = init->AddComponent<engine::StateMachine>();
-    if (fsm->LoadGraph("graphs/NS1A")) {
+    if (fsm->LoadGraph(kGraph)) {
         SceneVariable(*fsm, "staff", staff);
         SceneVariable(*fsm, "bedExercise", &bedExercise->gameObject());
         SceneVariable(*fsm, "bedPrompt", promptObject);
@@ -367,6 +369,7 @@ void BuildNS1AScene(engine::Scene& scene) {
 
 void RegisterNS1AContent(engine::Engine& engine) {
     engine.scenes().Register("NS1A", BuildNS1AScene);
+    engine.Service<SceneGraphs>().byScene["NS1A"] = kGraph;
     auto& ops = engine.Service<engine::OperationRegistry>();
     NS1A_SceneHandler::RegisterOperations(ops);
     NS1A_BedAdjustmentControl::RegisterOperations(ops);
