@@ -313,4 +313,17 @@ bool ValidName(std::string_view name) {
     return true;
 }
 
+std::string UserNameProblem(std::string_view name) {
+    if (name.empty()) return "The user name is empty.";
+    if (name.size() > MaxTextBytes || !ValidUtf8(name)) return "The user name is not valid text.";
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "The user name holds control characters.";
+    std::size_t chars = 0;
+    for (char c : name) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // lead bytes: valid UTF-8 here
+    if (chars > MaxUserNameChars)
+        return "The user name is " + std::to_string(chars) + " characters long; at most " + std::to_string(MaxUserNameChars) +
+               " are allowed.";
+    return {};
+}
+
 }  // namespace engine::room

@@ -17,7 +17,8 @@ namespace engine::room {
 
 inline constexpr std::uint8_t Version = 1;
 inline constexpr std::size_t MaxFrameBytes = 64 * 1024;  // after the length field
-inline constexpr std::size_t MaxNameBytes = 32;          // user, room, group, variable and key names
+inline constexpr std::size_t MaxNameBytes = 32;          // room, group, variable and key names
+inline constexpr std::size_t MaxUserNameChars = 32;      // user names count characters, so any script fits
 inline constexpr std::size_t MaxTextBytes = 1024;        // a text value (a message, a variable)
 inline constexpr std::size_t MaxEntries = 256;           // entries of one object
 inline constexpr std::size_t MaxListItems = 4096;        // objects of one list
@@ -128,6 +129,9 @@ std::optional<Object> DecodeObject(std::string_view bytes, std::string* error = 
 
 // Names: 1..MaxNameBytes bytes, no control characters, valid UTF-8.
 bool ValidName(std::string_view name);
+// Why a user name is refused, in words for the student, or empty when it is fine: 1 to
+// MaxUserNameChars characters (code points) of well-formed UTF-8 without control characters.
+std::string UserNameProblem(std::string_view name);
 bool ValidText(std::string_view text);
 
 }  // namespace engine::room

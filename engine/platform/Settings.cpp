@@ -33,7 +33,12 @@ void Apply(Settings& s, const std::string& name, const std::string& value, const
         ApplyText(s.coursewareUrl, value);
         if (s.coursewareUrl.back() != '/') s.coursewareUrl += '/';
     } else if (name == "fieldKey") {
-        if (value.size() != 16) return bad("16 characters long");
+        // A wrong key is kept, never swapped for the default: requests sealed under a key the
+        // server was not given would go out looking valid. Nothing is sent while it is wrong.
+        // The value is a secret and is not logged.
+        if (value.size() != 16)
+            Log::Error("{}: fieldKey is {} bytes in UTF-8, not 16; nothing is sent to the courseware server until it is set right",
+                       origin, value.size());
         ApplyText(s.fieldKey, value);
     } else if (name == "roomHost") {
         if (value.empty()) return bad("a host name");
@@ -98,7 +103,7 @@ nlohmann::json Settings::Describe() const {
     return {
         {"dataDir", dataDir.string()},
         {"coursewareUrl", coursewareUrl},
-        {"fieldKey", fieldKey.empty() ? "unset" : "set"},
+        {"fieldKey", fieldKey.size() == 16 ? "set" : "not 16 bytes: nothing is sent"},
         {"roomHost", roomHost},
         {"roomPort", roomPort},
         {"roomHttpPort", roomHttpPort},

@@ -90,6 +90,8 @@ inline constexpr std::string_view GameResult = "GameResult";
 inline constexpr std::string_view ResultPass = "ResultPass";
 inline constexpr std::string_view ResultFail = "ResultFail";
 inline constexpr std::string_view PM_AddUserName = "AddUserName";
+// Set by a device at the end of its game, just before it leaves the room.
+inline constexpr std::string_view GameFinished = "GameFinished";
 }  // namespace NetworkKey
 
 namespace Score {

@@ -1,6 +1,7 @@
 #include "game/core/LevelManager.h"
 
 #include "engine/Engine.h"
+#include "engine/fsm/GraphLoader.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/CoreHooks.h"
@@ -29,6 +30,18 @@ void LevelManager::LoadScene(Enums::Scene scene) {
     _currentScene = scene;
     if (e) e->scenes().LoadSceneAsync(ToString(scene));
     if (GameManager* gm = ManagerCenter::gameManager()) gm->LoadSceneConfig();
+}
+
+std::string LevelManager::WhyCannotLoad(Enums::Scene scene) const {
+    engine::Engine* e = ManagerCenter::currentEngine();
+    std::string name = ToString(scene);
+    if (!e) return "no engine is running";
+    if (!e->scenes().IsRegistered(name)) return "this build has no scene " + name;
+    auto& graphs = e->Service<SceneGraphs>().byScene;
+    auto it = graphs.find(name);
+    if (it != graphs.end() && !engine::GraphLoader::Load(*e, it->second))
+        return "its graph " + it->second + " does not load (the lines above say why)";
+    return {};
 }
 
 }  // namespace ward

@@ -2,6 +2,7 @@
 // What the flow manager asks of the panels (engine.Service<FlowHooks>()), set at start-up by
 // the ui layer, which comes later in the order; an unset hook skips its step.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Callback.h"
@@ -18,9 +19,9 @@ struct FlowHooks {
     std::function<void()> stopBlinkCaseNote;
     std::function<void()> showNotificationButton;
     std::function<void()> closeNotificationButton;
-    // The case notes: fill from note `noteId`; open (on tab 1-5, or 0 for the last one); close.
+    // The case notes: fill from note `noteId`; open (on a tab, or as they were left); close.
     std::function<void(int noteId)> setupCaseNote;
-    std::function<void(int tab, engine::Callback done)> openCaseNote;
+    std::function<void(std::optional<int> tab, engine::Callback done)> openCaseNote;
     // Dialogs and quizzes (the UI manager and the dialog panel).
     std::function<void(Enums::PresetDialogType type, engine::Callback next)> playPreset;
     std::function<void(Enums::DialogPortrait portrait, bool showBack, bool useNext, const std::string& text)> showDialog;

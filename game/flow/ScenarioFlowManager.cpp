@@ -111,19 +111,19 @@ void ScenarioFlowManager::SetDialogState(int dialogState) {
 void ScenarioFlowManager::SetupCaseNote(int noteId) { Call(Panels().setupCaseNote, noteId); }
 
 void ScenarioFlowManager::OpenCaseNote() {
-    Call(Panels().openCaseNote, 0, Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
+    Call(Panels().openCaseNote, std::nullopt, Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
 }
 
 void ScenarioFlowManager::OpenCaseNoteToTab(int tabNumber) {
-    if (tabNumber < 1 || tabNumber > 5) {
-        Log::Error("{}: OpenCaseNoteToTab({}): tabs are numbered 1 to 5", DebugName(), tabNumber);
-        return;
-    }
+    // Still opened, with no tab selected: refusing would leave the graph waiting for an
+    // ActionDone that never comes.
+    if (tabNumber < 1 || tabNumber > 5)
+        Log::Error("{}: OpenCaseNoteToTab({}): tabs are numbered 1 to 5; opened with no tab selected", DebugName(), tabNumber);
     Call(Panels().openCaseNote, tabNumber, Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback));
 }
 
 // As the heads-up display's button does: the flow is not told when the student closes it.
-void ScenarioFlowManager::CloseCaseNote() { Call(Panels().openCaseNote, 0, Callback()); }
+void ScenarioFlowManager::CloseCaseNote() { Call(Panels().openCaseNote, std::nullopt, Callback()); }
 
 void ScenarioFlowManager::StartBlinkCaseNote() { Call(Panels().startBlinkCaseNote); }
 void ScenarioFlowManager::StopBlinkCaseNote() { Call(Panels().stopBlinkCaseNote); }

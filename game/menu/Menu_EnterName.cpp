@@ -1,6 +1,7 @@
 #include "game/menu/Menu_EnterName.h"
 
 #include "engine/Engine.h"
+#include "engine/net/RoomProtocol.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/widgets/InputField.h"
@@ -16,6 +17,9 @@ namespace PK = Constants::PreferenceKey;
 
 void Menu_EnterName::Start() {
     if (!nameLabel) return;
+    // The room server's limit, counted the same way (characters), so a name that fits here
+    // never fails the two-player login.
+    nameLabel->characterLimit = static_cast<int>(engine::room::MaxUserNameChars);
     std::string stored = engine().Service<engine::Platform>().preferences().GetString(std::string(PK::LoginName));
     if (!stored.empty()) nameLabel->SetValue(stored, false);
 }

@@ -52,8 +52,11 @@ void Menu_SelectGame::OnClick_Next() {
         return;
     }
     if (selectedScene != Scene::NS5A && selectedScene != Scene::NS5B) {
-        if (!engine().scenes().IsRegistered(ToString(selectedScene))) {
-            engine::Log::Error("{}: this build has no scene {}; nothing loaded", DebugName(), ToString(selectedScene));
+        // Refused here, the student stays on the menu and is told; loading it would leave them
+        // in a scene that cannot go on.
+        if (std::string why = ManagerCenter::levelManager().WhyCannotLoad(selectedScene); !why.empty()) {
+            engine::Log::Error("{}: scenario {} could not be opened: {}", DebugName(), ToString(selectedScene), why);
+            menu::PopUp(LevelManager::CannotOpenText);
             return;
         }
         ShowLoading(true);

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/fsm/GlobalVariables.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Callback.h"
 #include "engine/scene/GameObject.h"
 #include "engine/widgets/Grid.h"
 #include "engine/widgets/Label.h"
@@ -13,6 +14,7 @@
 #include "game/core/ManagerCenter.h"
 #include "game/multiplayer/NetworkManager.h"
 #include "game/quiz/NS5A_GenericMultiSelectButton.h"
+#include "game/ui/UIManager.h"
 
 namespace ward {
 
@@ -267,6 +269,15 @@ void Menu_SelectRoom::UserExitRoom() {
 }
 
 void Menu_SelectRoom::BeginGame() {
+    // This device cannot play it: back to the room list, out of the room, so the partner's
+    // device learns that its partner has gone.
+    if (std::string why = ManagerCenter::levelManager().WhyCannotLoad(selectedScene); !why.empty()) {
+        engine::Log::Error("{}: scenario {} could not be opened: {}; leaving the room", DebugName(), ToString(selectedScene), why);
+        Shown(loadingScreen.Get(), false);
+        LeaveRoom();
+        ManagerCenter::uiManager().ShowPopMsg(LevelManager::CannotOpenText, "OK", engine::Callback());
+        return;
+    }
     auto var = engine().Service<engine::GlobalVariables>().Find("playerNum");
     if (!var || !var->Set(engine::Value(playerNum)))
         engine::Log::Error("{}: the global int \"playerNum\" is not declared; the partner roles may be wrong", DebugName());

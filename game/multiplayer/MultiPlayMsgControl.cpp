@@ -33,6 +33,12 @@ void MultiPlayMsgControl::Awake() {
     subscribed_ = true;
 }
 
+void MultiPlayMsgControl::Start() {
+    // A partner who left while this scene was loading was heard by no one: the lobby had
+    // already let go and this control did not yet listen.
+    if (subscribed_ && ManagerCenter::networkManager().PartnerGone()) OnInRoom(Msg::UserExitRoom);
+}
+
 void MultiPlayMsgControl::OnDestroy() {
     if (!subscribed_) return;
     subscribed_ = false;
@@ -148,7 +154,11 @@ void MultiPlayMsgControl::OnClick_Next() {
 
 void MultiPlayMsgControl::RemoveAllEvent() {
     OnDestroy();
-    ManagerCenter::networkManager().LeaveRoom();
+    // The graph is done with the link: said first, so a partner still playing does not take
+    // this leaving for a drop-out.
+    NetworkManager& net = ManagerCenter::networkManager();
+    net.AnnounceFinished();
+    net.LeaveRoom();
 }
 
 void MultiPlayMsgControl::BackToMenu() { ManagerCenter::levelManager().LoadScene(Enums::Scene::Menu); }
@@ -180,7 +190,12 @@ void MultiPlayMsgControl::OnDisconnectServer(std::string reason) {
 }
 
 void MultiPlayMsgControl::OnInRoom(Msg msg) {
-    if (msg == Msg::UserExitRoom) OnDisconnectServer(PartnerLeft);
+    if (msg != Msg::UserExitRoom) return;
+    if (ManagerCenter::networkManager().partnerFinished) {
+        engine::Log::Info("{}: the partner finished its game and left", DebugName());
+        return;
+    }
+    OnDisconnectServer(PartnerLeft);
 }
 
 void MultiPlayMsgControl::OnCriticalQuestion(int result) { Event(result == 1 ? "Scenario A" : "Scenario B"); }

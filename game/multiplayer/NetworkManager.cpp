@@ -84,6 +84,8 @@ void NetworkManager::LoginToServer(const std::string& id, const std::string& pss
 }
 
 void NetworkManager::ProcessEvent() {
+    // A partner who leaves is gone from the list before any event tells of it.
+    RememberPartner();
     if (client_) client_->ProcessEvents();
 }
 
@@ -127,6 +129,7 @@ void NetworkManager::JoinRoom(const std::string& roomName) {
     if (client_) client_->JoinRoom(roomName);
 }
 void NetworkManager::LeaveRoom() {
+    RememberPartner();  // leaving empties the list; graphs still ask for the name afterwards
     if (client_) client_->LeaveRoom();
 }
 void NetworkManager::GetRoomNameRequest() {
@@ -140,7 +143,23 @@ std::string NetworkManager::GetAnotherUserName() const {
     }
     for (auto& u : curJoinedRoom->userList)
         if (!u->isItMe) return u->name;
-    return "";
+    return lastPartnerName_;
+}
+
+bool NetworkManager::PartnerGone() const {
+    if (!InRoom(curJoinedRoom)) return false;
+    for (auto& u : curJoinedRoom->userList)
+        if (!u->isItMe) return false;
+    return true;
+}
+
+void NetworkManager::RememberPartner() {
+    if (!curJoinedRoom) return;
+    for (auto& u : curJoinedRoom->userList)
+        if (!u->isItMe) {
+            lastPartnerName_ = u->name;
+            return;
+        }
 }
 
 void NetworkManager::UpdateGameStart(bool gameStart) {
@@ -151,6 +170,9 @@ void NetworkManager::UpdateGameResult(const std::string& status) {
 }
 void NetworkManager::UpdateMuitiMsg(int sceNum) {
     if (client_) client_->SetUserVariables({RoomVariable{std::string(NK::MultiPlayerStatus), {std::int32_t{sceNum}}}});
+}
+void NetworkManager::AnnounceFinished() {
+    if (client_) client_->SetUserVariables({RoomVariable{std::string(NK::GameFinished), {true}}});
 }
 void NetworkManager::UpdateCriticalQuestion(int result) {
     if (client_) client_->SetUserVariables({RoomVariable{std::string(NK::CriticalQuesResult), {std::int32_t{result}}}});
@@ -215,6 +237,9 @@ void NetworkManager::OnLoginError(const RoomEvent& e) {
 
 void NetworkManager::OnRoomJoin(const RoomEvent& e) {
     curJoinedRoom = e.room;
+    lastPartnerName_.clear();
+    partnerFinished = false;
+    RememberPartner();
     OnRoomEvent.Raise(Msg::JoinRoomSuccess);
 }
 
@@ -234,6 +259,7 @@ bool NetworkManager::InRoom(const std::shared_ptr<engine::RoomInfo>& room) const
 
 void NetworkManager::OnUserCountChange(const RoomEvent& e) {
     if (!InRoom(e.room)) return;
+    RememberPartner();
     OnInRoomEvent.Raise(e.userCount < 2 ? Msg::UserExitRoom : Msg::UserEnterRoom);
 }
 
@@ -271,6 +297,11 @@ void NetworkManager::OnUserVariablesUpdate(const RoomEvent& e) {
             if (c == n) return true;
         return false;
     };
+    RememberPartner();
+    if (changed(NK::GameFinished) && !e.user->isItMe) {
+        const RoomVariable* v = e.user->GetVariable(NK::GameFinished);
+        partnerFinished = v && v->GetBoolValue();
+    }
     if (changed(NK::MultiPlayerStatus)) {
         if (!e.user->isItMe) {
             if (const RoomVariable* v = e.user->GetVariable(NK::MultiPlayerStatus)) partnerSce = v->GetIntValue();

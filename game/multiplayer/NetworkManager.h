@@ -34,6 +34,9 @@ public:
     // The room of the latest room-joined event; kept after leaving it (in-room events are only
     // raised while the client is still in it).
     std::shared_ptr<engine::RoomInfo> curJoinedRoom;
+    // The partner announced the end of its game (AnnounceFinished) before leaving; cleared
+    // when a room is joined.
+    bool partnerFinished = false;
 
     engine::Event<Enums::NetworkMsg> OnLoginEvent;
     engine::Event<Enums::NetworkMsg> OnConnectionEvent;
@@ -64,7 +67,11 @@ public:
     virtual void JoinRoom(const std::string& roomName);
     virtual void LeaveRoom();
     virtual void GetRoomNameRequest();
+    // The partner in the room; after the partner or this device left, the last partner's name,
+    // until the next room is joined.
     std::string GetAnotherUserName() const;
+    // True while this device is still in the room it joined last and no partner is in it.
+    bool PartnerGone() const;
 
     // In-room state and messages.
     void UpdateGameStart(bool gameStart);
@@ -72,6 +79,9 @@ public:
     void UpdateMuitiMsg(int sceNum);
     void UpdateCriticalQuestion(int result);
     void SendPublicMsg(const std::string& msg, bool addUserName);
+    // Tells the partner this device reached the end of the game (its user variable
+    // "GameFinished"), so that its leaving is not taken for a partner dropping out.
+    void AnnounceFinished();
     void SendExtension(const std::string& cmd, const engine::room::Object& params);
     void SimulatePublicMsg(const std::string& msg);
     std::string GetErrorMsg(Enums::NetworkMsg msg);
@@ -94,6 +104,10 @@ private:
     void OnExtensionResponse(const engine::RoomEvent& e);
     // True while the client is still in `room` (and it is the room joined last).
     bool InRoom(const std::shared_ptr<engine::RoomInfo>& room) const;
+    // Keeps the partner's name while it can still be seen in the room's user list.
+    void RememberPartner();
+
+    std::string lastPartnerName_;
 
     // Replaced by Initialize.
     std::unique_ptr<engine::RoomClient> client_;

@@ -28,12 +28,15 @@ void HotSpotInfo::OnDisable() {
 }
 
 void HotSpotInfo::OnMarkerClicked(int idx) {
-    if (idx < 0 || idx >= static_cast<int>(descriptions.size())) {
-        engine::Log::Error("{}: marker {} has no description; tap ignored", DebugName(), idx);
+    if (!hotSpots || idx < 0 || idx >= hotSpots->count()) {
+        engine::Log::Error("{}: no marker {}; tap ignored", DebugName(), idx);
         return;
     }
-    if (ScenarioFlowManager* flow = ManagerCenter::flowManager())
-        flow->ShowDialog_Player_Next_NoBack(descriptions[static_cast<std::size_t>(idx)]);
+    // A marker without a description still counts, or the exercise could never end.
+    std::string text;
+    if (idx < static_cast<int>(descriptions.size())) text = descriptions[static_cast<std::size_t>(idx)];
+    else engine::Log::Error("{}: marker {} has no description; shown as empty text", DebugName(), idx);
+    if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) flow->ShowDialog_Player_Next_NoBack(text);
     ++clickCount;
     const auto& markers = hotSpots->markers();
     if (idx < static_cast<int>(markers.size()) && markers[static_cast<std::size_t>(idx)])

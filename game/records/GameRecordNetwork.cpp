@@ -14,7 +14,8 @@ namespace {
 // Why nothing may be sent with these settings, or empty when all is well.
 std::string Unsafe(const engine::Settings& s) {
     if (s.coursewareUrl.rfind("https://", 0) != 0) return "the courseware base URL is not https";
-    if (s.fieldKey.size() != 16) return "the field key is not 16 bytes in UTF-8";
+    if (s.fieldKey.size() != 16)
+        return "the setting fieldKey (WARDSIM_FIELD_KEY) is " + std::to_string(s.fieldKey.size()) + " bytes in UTF-8, not 16";
     return {};
 }
 

@@ -52,11 +52,11 @@ void RegisterUIConnections(engine::Engine& engine) {
     flow.showNotificationButton = OnHud([](BaseUIControl& hud) { hud.ShowNotificationButton(); });
     flow.closeNotificationButton = OnHud([](BaseUIControl& hud) { hud.CloseNotificationButton(); });
     flow.setupCaseNote = [](int noteId) { ManagerCenter::uiManager().SetupCaseNote(noteId); };
-    flow.openCaseNote = [](int tab, engine::Callback done) {
+    flow.openCaseNote = [](std::optional<int> tab, engine::Callback done) {
         CaseNoteControl* notes = Notes();
         if (!notes) return;
-        if (tab == 0) notes->OpenCaseNote(std::move(done));
-        else notes->OpenCaseNote(tab, std::move(done));
+        if (tab) notes->OpenCaseNote(*tab, std::move(done));
+        else notes->OpenCaseNote(std::move(done));
     };
     flow.playPreset = [](Enums::PresetDialogType type, engine::Callback next) {
         if (DialogControl* dialog = ManagerCenter::controllerManager().dialogController())

@@ -133,7 +133,8 @@ void RoomServer::Login(Conn& c, const Object& b) {
     auto zone = b.Text("zone");
     auto name = b.Text("user");
     if (!zone || *zone != o_.zone) return fail("The zone \"" + zone.value_or("") + "\" does not exist.");
-    if (!name || !ValidName(*name)) return fail("The user name must be 1 to 32 characters without control characters.");
+    if (!name) return fail("The user name is empty.");
+    if (std::string why = engine::room::UserNameProblem(*name); !why.empty()) return fail(why);
     if (byName_.count(*name)) return fail("The user name \"" + *name + "\" is already logged in.");
     c.user = std::make_unique<User>();
     User& u = *c.user;

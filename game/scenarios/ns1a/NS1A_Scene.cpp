@@ -19,6 +19,7 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/UIRoot.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/ScenarioHandler.h"
 #include "game/scenarios/ns1a/BedAdjustment.h"
 #include "game/scenarios/ns1a/NS1A_ABG.h"
@@ -359,6 +360,7 @@ void RegisterNS1AContent(engine::Engine& engine) {
     }
     for (int i = 1; i <= NS1A_LungQuizControl::kSpots; ++i) fields.push_back({"LungExercise/Spot" + std::to_string(i), K::Position});
     engine.Service<ExerciseSchemas>().byScenario["NS1A"] = std::move(fields);
+    engine.Service<SceneGraphs>().byScene["NS1A"] = "graphs/NS1A";
     auto& ops = engine.Service<engine::OperationRegistry>();
     NS1A_SceneHandler::RegisterOperations(ops);
     NS1A_BedAdjustmentControl::RegisterOperations(ops);

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/platform/Settings.h"
 #include "support/EngineFixture.h"
@@ -43,6 +44,37 @@ TEST(Settings, DescribeNeverShowsTheFieldKey) {
     std::string text = s.Describe().dump();
     EXPECT_EQ(text.find("ABCDEFGHIJKLMNOP"), std::string::npos);
     EXPECT_EQ(s.Describe()["fieldKey"], "set");
+}
+
+// A configured field key that is wrong is kept as given (so nothing is sent with it) and never
+// logged; only an unset key falls back to the default.
+TEST(Settings, AWrongFieldKeyIsNeverReplacedByTheDefault) {
+    struct Case {
+        const char* file;  // settings.json, or null
+        const char* env;   // WARDSIM_FIELD_KEY, or null
+        std::string key, describe, logged;
+    } cases[] = {
+        {nullptr, "shortkey", "shortkey", "not 16 bytes: nothing is sent", "WARDSIM_FIELD_KEY: fieldKey is 8 bytes"},
+        {R"({"fieldKey": "sixteen charsééé"})", nullptr, "sixteen charsééé", "not 16 bytes: nothing is sent", "fieldKey is 19 bytes"},
+        {R"({"fieldKey": ""})", nullptr, "", "not 16 bytes: nothing is sent", "fieldKey is 0 bytes"},
+        {R"({"fieldKey": "shortkey"})", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP", "set", "fieldKey is 8 bytes"},
+        {nullptr, nullptr, Settings{}.fieldKey, "set", ""},
+    };
+    for (const Case& c : cases) {
+        wardtest::TempDir dir;
+        wardtest::LogCapture log;
+        if (c.file) dir.Write("settings.json", c.file);
+        std::optional<EnvVar> env;
+        if (c.env) env.emplace("WARDSIM_FIELD_KEY", c.env);
+        Settings s = Settings::Load(dir.path());
+        EXPECT_EQ(s.fieldKey, c.key) << c.key;
+        EXPECT_EQ(s.Describe()["fieldKey"], c.describe) << c.key;
+        if (!c.logged.empty()) EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << c.logged;
+        for (auto& line : log.Lines()) {
+            EXPECT_EQ(line.find("shortkey"), std::string::npos) << line;
+            EXPECT_EQ(line.find("sixteen"), std::string::npos) << line;
+        }
+    }
 }
 
 TEST(Settings, MalformedFileKeepsDefaults) {

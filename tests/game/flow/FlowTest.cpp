@@ -96,9 +96,6 @@ TEST_F(FlowTest, PanelRequestsAndTheirReturnActions) {
     EXPECT_TRUE(Shown("UIRoot/Panel_CaseNote/Folder/OtherTabPage"));
     Tap("UIRoot/Panel_CaseNote/Folder/CloseButton");
     EXPECT_EQ(scene->CurrentState(), "ActionDone");
-    flow->OpenCaseNoteToTab(6);  // no such tab: logged, not shown
-    EXPECT_TRUE(log.Contains("OpenCaseNoteToTab(6): tabs are numbered 1 to 5", engine::LogLevel::Error));
-    EXPECT_FALSE(Shown("UIRoot/Panel_CaseNote"));
     flow->CloseCaseNote();  // shown with no return action
     Tap("UIRoot/Panel_CaseNote/Folder/CloseButton");
     EXPECT_EQ(scene->CurrentState(), "OpenCaseNote");

@@ -11,9 +11,11 @@
 #include "MenuFixture.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/net/RoomProtocol.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Utf8.h"
 #include "game/records/CommonFunction.h"
 #include "game/core/LevelManager.h"
 #include "game/menu/DottedVersion.h"
@@ -154,6 +156,52 @@ TEST_F(MenuTest, SelectionMarksOneScenarioAndNextLoadsItAFrameAfterTheLoadingInd
     EXPECT_EQ(engine.scenes().ActiveScene().name(), "NS2B");
     EXPECT_EQ(ManagerCenter::levelManager().currentScene(), Enums::Scene::NS2B);
     EXPECT_EQ(net->connects, 0);
+}
+
+// A scenario this build cannot open keeps the student on the menu, says so, and logs why.
+TEST_F(MenuTest, AScenarioThatCannotBeOpenedIsRefusedWithAPopUp) {
+    engine.scenes().Register("NS1B", wardtest::SceneWithUI);
+    engine.scenes().Register("NS3B", wardtest::SceneWithUI);
+    engine.Service<SceneGraphs>().byScene["NS1B"] = "graphs/NoSuchGraph";
+    engine.Service<SceneGraphs>().byScene["NS3B"] = "graphs/globals";  // not a graph
+    StartMenu(false);
+    control->ShowSelectGame();
+    driver.Frames(1);
+    struct Case {
+        const char *button, *logged;
+    } cases[] = {
+        {"Game_2A", "scenario NS2A could not be opened: this build has no scene NS2A"},
+        {"Game_1B", "scenario NS1B could not be opened: its graph graphs/NoSuchGraph does not load"},
+        {"Game_3B", "scenario NS3B could not be opened: its graph graphs/globals does not load"},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        Tap(std::string(kSelect) + "/Window/Games/" + c.button);
+        Tap(std::string(kSelect) + "/Window/NextButton");
+        driver.Frames(3);
+        EXPECT_TRUE(Shown(kPopUp)) << c.button;
+        EXPECT_EQ(Text(kPopUpText), "This scenario could not be opened.") << c.button;
+        EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << c.button;
+        EXPECT_FALSE(Shown(kLoading)) << c.button;
+        EXPECT_EQ(engine.scenes().ActiveScene().name(), "Menu") << c.button;
+        EXPECT_EQ(ShownPanels(), std::vector<std::string>{"Panel_SelectGame"}) << c.button;
+        Tap("OK", true);
+        EXPECT_FALSE(Shown(kPopUp)) << c.button;
+    }
+}
+
+// The name entry takes as many characters as the room server's login allows, in any script.
+TEST_F(MenuTest, TheNameInputHasTheRoomServersLimitInCharacters) {
+    StartMenu(false);
+    control->ShowLogin();
+    driver.Frames(1);
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += "\xE6\x9D\x8E";  // one CJK character, three bytes
+    Type(std::string(kEnterName) + "/Window/NameInput", name);
+    Tap("Submit", true);
+    EXPECT_EQ(engine::utf8::Count(net->loginName), engine::room::MaxUserNameChars);
+    EXPECT_EQ(net->loginName, name.substr(0, 3 * engine::room::MaxUserNameChars));
+    EXPECT_EQ(engine::room::UserNameProblem(net->loginName), "");
 }
 
 TEST_F(MenuTest, TwoPlayerScenariosWaitForTheRoomServerLoginAndListenOnlyWhileAsking) {

@@ -68,14 +68,22 @@ TEST_F(HotSpotTest, DescribedHotspotsEndOnceEveryMarkerWasTapped) {
     EXPECT_EQ(graph->CurrentState(), "ActionDone");
 }
 
-TEST_F(HotSpotTest, ADescriptionCountThatDiffersIsLoggedAndTheExerciseRuns) {
-    Build({"The chest.", "The arm."});
+// A marker past the last description reads as empty text and still counts, so the exercise ends.
+TEST_F(HotSpotTest, FewerDescriptionsThanMarkersStillEnds) {
+    Build({"The chest."});
     EXPECT_TRUE(log.Contains("DESCRIPTION COUNT MISMATCH!", engine::LogLevel::Error));
-    Tap(Marker(2));  // no text for it: logged, nothing shown
+    for (int k : {2, 0, 1}) {
+        Tap(Marker(k));
+        EXPECT_FALSE(Shown(Marker(k))) << k;
+        LineDone();
+        EXPECT_EQ(Text(kDialogText), k == 0 ? "The chest." : "") << k;
+        Next();
+        EXPECT_EQ(graph->CurrentState(), "NextAction") << k;
+        ASSERT_TRUE(driver.Call("HotSpots", "OnInfoPanelDone", {}).ok);
+    }
     EXPECT_TRUE(log.Contains("marker 2 has no description", engine::LogLevel::Error));
-    Tap(Marker(0));
-    LineDone();
-    EXPECT_EQ(Text(kDialogText), "The chest.");
+    EXPECT_EQ(ActionDones(), 1);
+    EXPECT_FALSE(info->gameObject().activeSelf());
 }
 
 // A question answered by one button of a grid, scoring itself.

@@ -170,8 +170,9 @@ TEST_F(UnsafeSettings, NothingIsSentWithoutHttpsOrWithABadKey) {
         std::string url, key, logged;
     } cases[] = {
         {"http://localhost:1/", kKey, "not https"},
-        {"https://localhost:1/", "fifteen-bytes!!", "not 16 bytes"},
-        {"https://localhost:1/", "sixteen bytes ééé", "not 16 bytes"},  // 16 characters, 19 bytes
+        {"https://localhost:1/", "fifteen-bytes!!", "the setting fieldKey (WARDSIM_FIELD_KEY) is 15 bytes in UTF-8, not 16"},
+        {"https://localhost:1/", "sixteen charsééé", "fieldKey (WARDSIM_FIELD_KEY) is 19 bytes"},  // 16 characters, 19 bytes
+        {"https://localhost:1/", "", "fieldKey (WARDSIM_FIELD_KEY) is 0 bytes"},
     };
     for (const Case& c : cases) {
         s.coursewareUrl = c.url;

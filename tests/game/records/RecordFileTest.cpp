@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -222,16 +223,32 @@ TEST_F(RecordStore, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         {"not a stream", "hello"},
         {"empty file", ""},
     };
+    // Each damaged file is kept under its own name, with the time it was found; the newest five.
+    auto copies = [&] {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().rfind("GameRecord.sav.damaged-", 0) == 0) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    dir.Write("GameRecord.sav.damaged", "older");  // an earlier install's copy is left alone
+    std::vector<std::string> found;
     for (const Case& c : cases) {
-        dir.Write("GameRecord.sav.damaged", "older");
         dir.Write("GameRecord.sav", c.bytes);
         log.Clear();
         GameRecord store(dir.path());
         EXPECT_TRUE(store.recordList().empty()) << c.what;
         EXPECT_FALSE(std::filesystem::exists(dir / "GameRecord.sav")) << c.what;
-        EXPECT_EQ(dir.Read("GameRecord.sav.damaged"), c.bytes) << c.what;
-        EXPECT_TRUE(log.Contains("GameRecord.sav.damaged", engine::LogLevel::Warn)) << c.what;
+        auto names = copies();
+        ASSERT_FALSE(names.empty()) << c.what;
+        EXPECT_EQ(dir.Read(names.back()), c.bytes) << c.what;
+        EXPECT_TRUE(log.Contains(names.back(), engine::LogLevel::Warn)) << c.what;
+        found.push_back(c.bytes);
     }
+    auto names = copies();
+    ASSERT_EQ(names.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(dir.Read(names[i]), found[found.size() - 5 + i]) << names[i];
+    EXPECT_EQ(dir.Read("GameRecord.sav.damaged"), "older");
 }
 
 TEST_F(RecordStore, AnEmptyOrNullListIsNoDamage) {

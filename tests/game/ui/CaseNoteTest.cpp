@@ -117,6 +117,24 @@ TEST_F(CaseNoteTest, BadRequestsKeepWhatThePanelShows) {
     EXPECT_EQ(notes->generalLabel->text(), "");
 }
 
+// A graph asking for a tab that does not exist still gets the notes, and its ActionDone.
+TEST_F(CaseNoteTest, ATabOutsideOneToFiveOpensWithNoTabSelected) {
+    flow->SetupCaseNote(1);
+    for (int tab : {0, 6, -3}) {
+        int before = ActionDones();
+        log.Clear();
+        flow->OpenCaseNoteToTab(tab);
+        EXPECT_TRUE(log.Contains("OpenCaseNoteToTab(" + std::to_string(tab) + "): tabs are numbered 1 to 5", engine::LogLevel::Error));
+        EXPECT_TRUE(Shown("UIRoot/Panel_CaseNote")) << tab;
+        for (int i = 0; i < CaseNoteControl::kTabCount; ++i) EXPECT_EQ(TabSprite(i), "tab") << tab << " " << i;
+        EXPECT_TRUE(Shown("UIRoot/Panel_CaseNote/Folder/OtherTabPage")) << tab;
+        EXPECT_EQ(Text(kShared), "") << tab;
+        Tap(kClose);
+        EXPECT_EQ(ActionDones(), before + 1) << tab;
+        EXPECT_FALSE(Shown("UIRoot/Panel_CaseNote")) << tab;
+    }
+}
+
 TEST_F(CaseNoteTest, HeadsUpDisplay) {
     BaseUIControl* hud = panels().baseUIController();
     ASSERT_NE(hud, nullptr);

@@ -40,6 +40,35 @@ TEST_F(LinkTest, LoginRefusesTakenNamesAndOtherZones) {
     }, 5));
 }
 
+// User names count characters, not bytes, so a name in any script gets the same 32; a refusal
+// says why.
+TEST_F(LinkTest, UserNamesAreCountedInCharacters) {
+    std::string cjk32, cjk33 = "\xE6\x9D\x8E";
+    for (int i = 0; i < 32; ++i) cjk32 += "\xE6\x9D\x8E";
+    cjk33 += cjk32;
+    Recorder ok;
+    LogIn(ok, cjk32);
+    EXPECT_EQ(ok.c.MySelf()->name, cjk32);
+    struct Case {
+        std::string name, error;
+    } cases[] = {
+        {cjk33, "The user name is 33 characters long; at most 32 are allowed."},
+        {std::string(33, 'a'), "The user name is 33 characters long; at most 32 are allowed."},
+        {"", "The user name is empty."},
+        {"Ann\tLee", "The user name holds control characters."},
+    };
+    for (const Case& c : cases) {
+        Recorder r;
+        clients.push_back(&r);
+        r.c.Connect(server->Options());
+        ASSERT_TRUE(Until([&] { return r.c.IsConnected(); }));
+        r.c.Login(c.name, "", "kelvra");
+        ASSERT_TRUE(Until([&] { return r.Count(RoomEventType::LoginError) > 0; })) << c.error;
+        EXPECT_EQ(r.Last(RoomEventType::LoginError)->errorMessage, c.error);
+        clients.pop_back();
+    }
+}
+
 TEST_F(LinkTest, RoomsOfBothGroupsAreKnownToEveryClientWithCurrentCounts) {
     Recorder a, b, c;
     LogIn(a, "Alice");

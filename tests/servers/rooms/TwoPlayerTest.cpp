@@ -9,6 +9,7 @@
 #include "engine/widgets/Sprite.h"
 #include "game/GameFixture.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/multiplayer/Menu_SelectRoom.h"
 #include "game/multiplayer/MultiPlayMsgControl.h"
@@ -218,6 +219,53 @@ TEST_P(LobbyTest, JoinerPicksFromTheListBecomesPlayerOneWhenTheCreatorLeaves) {
     ASSERT_TRUE(Run([&] { return !d.inRoom.empty() && d.inRoom.back() == M::RoomVariableUpdate; }));
 }
 
+// This device cannot open the scenario: it says so, stays in the lobby's list and leaves the
+// room, so the partner hears that its partner has gone.
+TEST_F(TwoPlayerTest, AGameWhoseSceneCannotLoadLeavesTheRoomAndThePartnerHearsIt) {
+    engine.Service<ward::SceneGraphs>().byScene["NS5A"] = "graphs/NoSuchGraph";
+    std::string before = SceneName();
+    Connect(*a, "Ann");
+    auto* lobby = ShowLobby(ward::Enums::Scene::NS5A);
+    ASSERT_TRUE(Run([&] { return !Label("RoomList/RoomNameBox/RoomName").empty(); }));
+    Settle(0.5);
+    Tap("UIRoot/Lobby/RoomList/CreateButton");
+    ASSERT_TRUE(Run([&] { return lobby->InsideRoom(); }));
+    std::string room = na->curJoinedRoom->name;
+    Connect(b, "Ben");
+    ASSERT_TRUE(Run([&] { return nb.GetRoom(room) != nullptr; }));
+    Enter(b, room);
+    ASSERT_TRUE(Run([&] { return Shown("UIRoot/Lobby/InRoom/StartButton"); }));
+    b.inRoom.clear();
+    log.Clear();
+    Tap("UIRoot/Lobby/InRoom/StartButton");
+    ASSERT_TRUE(Run([&] { return Shown(kPopUp); }));
+    EXPECT_EQ(Text(kPopUpText), "This scenario could not be opened.");
+    EXPECT_TRUE(log.Contains("scenario NS5A could not be opened: its graph graphs/NoSuchGraph does not load", engine::LogLevel::Error));
+    EXPECT_EQ(SceneName(), before);
+    EXPECT_TRUE(Shown("UIRoot/Lobby/RoomList"));
+    EXPECT_FALSE(Shown("UIRoot/Lobby/InRoom"));
+    EXPECT_FALSE(Shown("UIRoot/Lobby/Loading"));
+    ASSERT_TRUE(Run([&] { return !b.inRoom.empty() && b.inRoom.back() == M::UserExitRoom; }));
+    EXPECT_FALSE(nb.partnerFinished);  // gone before the game's end: the partner's game stops
+    EXPECT_EQ(na->client()->JoinedRoom(), nullptr);
+}
+
+// A partner who leaves while this device's scene is still loading is heard by no listener; the
+// partner-message control finds it out when it starts.
+TEST_F(TwoPlayerTest, APartnerGoneBeforeTheSceneStartedIsReported) {
+    Connect(*a, "Ann");
+    Connect(b, "Ben");
+    Make(*a, "Ward", "NS5A");
+    Enter(b, "Ward");
+    ASSERT_TRUE(Run([&] { return na->curJoinedRoom->userList.size() == 2; }));
+    b->LeaveRoom();
+    ASSERT_TRUE(Run([&] { return na->PartnerGone(); }));
+    engine.Instantiate("Prefabs/MultiPlayMsg", &uiRoot->gameObject());
+    engine.Tick(1.0f / 60.0f);
+    ASSERT_TRUE(Shown(kPopUp));
+    EXPECT_EQ(Text(kPopUpText), "Connection Lost \nReason : Your partner has left the game.");
+}
+
 TEST_F(TwoPlayerTest, LobbyKeepsOneSubscriptionAndDropsThemWhenHidden) {
     Connect(*a, "Ann");
     auto* lobby = ShowLobby(ward::Enums::Scene::NS5A);
@@ -356,9 +404,45 @@ TEST_P(PartnerTest, PartnerCutOffDuringPlayEndsTheGameHere) {
     ASSERT_TRUE(Run([&] { return SceneName() == "Menu"; }));
 }
 
+// The partner finishes first and leaves: no pop-up here, where the game goes on, and the
+// partner's name stays readable after this device leaves in turn, until the next room.
+TEST_P(PartnerTest, TwoPlayersFinishingAtDifferentTimes) {
+    Play();
+    nb.AnnounceFinished();  // what the partner's RemoveAllEvent does
+    nb.LeaveRoom();
+    ASSERT_TRUE(Run([&] { return na->PartnerGone(); }));
+    Settle(0.5);
+    EXPECT_FALSE(Shown(kPopUp));
+    EXPECT_EQ(na->GetAnotherUserName(), "Ben");
+
+    msg->RemoveAllEvent();  // this device reaches its end too
+    EXPECT_EQ(na->GetAnotherUserName(), "Ben");
+    msg->AddMultiPlayMsgWithTeamName("did well.");
+    ASSERT_FALSE(na->publicMsg.empty());
+    EXPECT_EQ(na->publicMsg.back(), "Ben did well.");
+    Settle();
+    EXPECT_FALSE(Shown(kPopUp));
+
+    // The next room starts with no partner name.
+    Make(*a, "Ward 2", "NS5A");
+    EXPECT_EQ(na->GetAnotherUserName(), "");
+}
+
+// Leaving before the game's end (no announcement) is the partner dropping out.
+TEST_P(PartnerTest, APartnerWhoLeavesEarlyEndsTheGameHere) {
+    Play();
+    nb.LeaveRoom();
+    ASSERT_TRUE(Run([&] { return Shown(kPopUp); }));
+    EXPECT_EQ(Text(kPopUpText), "Connection Lost \nReason : Your partner has left the game.");
+}
+
 TEST_P(PartnerTest, OwnConnectionLostShowsTheReasonAndGoesBackToTheMenu) {
     Play();
     msg->RemoveAllEvent();  // the graph is done with the link: leaving raises nothing here
+    // The partner learns that this device finished before it left.
+    ASSERT_TRUE(Run([&] { return !b.inRoom.empty() && b.inRoom.back() == M::UserExitRoom; }));
+    EXPECT_TRUE(nb.partnerFinished);
+    EXPECT_EQ(nb.GetAnotherUserName(), "Ann");
     Settle();
     EXPECT_FALSE(Shown(kPopUp));
     auto m = engine.Instantiate("Prefabs/MultiPlayMsg", &uiRoot->gameObject());
