@@ -125,10 +125,21 @@ struct Checker {
             std::string name = entry.name();
             const char* key = name == "Quiz" ? "ID" : name == "CaseNote" ? "NoteID" : nullptr;
             if (!key) continue;
-            if (auto id = ward::CommonFunction::ParseInt(entry.child_value(key))) {
-                d.entryLines.emplace(*id, LineAt(*text, entry.offset_debug()));
-                d.ids.push_back(*id);
+            int line = LineAt(*text, entry.offset_debug());
+            std::string where = d.file + ":" + std::to_string(line);
+            auto id = ward::CommonFunction::ParseInt(entry.child_value(key));
+            if (!id) {
+                // The reader stops at an entry it cannot number, so none after it can be shown.
+                Report(where, name + " \"" + entry.child_value(key) + "\": its " + key +
+                                  " is not a whole number; no entry after it can be shown");
+                break;
             }
+            if (auto [at, added] = d.entryLines.emplace(*id, line); !added) {
+                Warn(where, name + " " + std::to_string(*id) + " repeats the id of line " + std::to_string(at->second) +
+                                ", so it is never shown; give it an id of its own");
+                continue;
+            }
+            d.ids.push_back(*id);
         }
         return &d;
     }

@@ -190,6 +190,8 @@ TEST(WardsimCli, CheckFindsWhatWouldStallAScenarioInABrokenCopy) {
          "XML/NS1A_Quiz.xml:181: quiz 99: \"Option\" should occur at least twice"},
         {"an unreadable quiz", {{QuizDoc, Quiz("MCQ", Texts(2), "<Answer>first</Answer>")}}, 1,
          "XML/NS1A_Quiz.xml:181: quiz 99: \"Answer\" is not a whole number"},
+        {"a quiz id that is not a number", {{QuizDoc, "<Quiz><ID>9a</ID><Type>MCQ</Type></Quiz>\n"}}, 1,
+         "XML/NS1A_Quiz.xml:181: Quiz \"9a\": its ID is not a whole number"},
         {"an option picture missing from the atlas",
          {{QuizDoc, Quiz("MCQImage", tile + "<Option><Name>n</Name><Image>no_such_picture</Image></Option>", "<Answer>1</Answer>")}},
          1, "XML/NS1A_Quiz.xml:181: quiz 99 names the picture \"no_such_picture\""},
