@@ -271,6 +271,10 @@ PointsReport CheckOfferedPoints(const engine::Graph& graph, int maximum, const e
 
     // Then the exercises offered once per name: a retry loop may score one again, so these are
     // followed as the sets of exercises scored on the way, and only the summary compares them.
+    auto addScored = [&](const std::vector<engine::Action>& actions, Scored& scored) {
+        Path scratch;  // the points and quizzes were followed above
+        walker.Apply(scratch, actions, &scored);
+    };
     std::vector<std::set<Scored>> in(n);
     in[static_cast<std::size_t>(graph.initial)].insert(Scored{});
     std::vector<int> pending{graph.initial};
@@ -282,12 +286,11 @@ PointsReport CheckOfferedPoints(const engine::Graph& graph, int maximum, const e
         const engine::State& st = graph.states[static_cast<std::size_t>(s)];
         for (const Scored& before : std::set<Scored>(in[static_cast<std::size_t>(s)])) {
             Scored exit = before;
-            Path ignored;
-            walker.Apply(ignored, st.onEntry, &exit);
+            addScored(st.onEntry, exit);
             auto follow = [&](const engine::Transition& t) {
                 if (Resumes(t) || t.target < 0) return;
                 Scored q = exit;
-                walker.Apply(ignored, t.actions, &q);
+                addScored(t.actions, q);
                 auto& target = in[static_cast<std::size_t>(t.target)];
                 if (target.insert(std::move(q)).second) pending.push_back(t.target);
                 tooMany = tooMany || target.size() > kMostSets;
@@ -304,8 +307,7 @@ PointsReport CheckOfferedPoints(const engine::Graph& graph, int maximum, const e
         std::optional<std::pair<int, Scored>> first;
         for (const Scored& before : in[static_cast<std::size_t>(s)]) {
             Scored scored = before;
-            Path ignored;
-            walker.Apply(ignored, st.onEntry, &scored);
+            addScored(st.onEntry, scored);
             int total = points + Sum(scored);
             if (!first) {
                 first = {total, scored};
