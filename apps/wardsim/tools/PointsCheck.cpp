@@ -86,10 +86,12 @@ struct Walker {
     std::set<int> reportedUnknown;  // lines
     std::set<int> reportedTwice;    // quiz ids
 
-    void Unreadable(int line) {
+    void Unreadable(int line, bool name = false) {
         if (!reportedUnknown.insert(line).second) return;
-        report.problems.push_back({line, "the points offered here are not a whole-number literal, so the total on each "
-                                         "path cannot be checked; write the amount as a number"});
+        report.problems.push_back({line, name ? "the exercise scored here is not named by a literal, so the total on each "
+                                                "path cannot be checked; write its name as text"
+                                              : "the points offered here are not a whole-number literal, so the total on "
+                                                "each path cannot be checked; write the amount as a number"});
     }
 
     // Runs `actions` on `path`, adding the exercises offered once per name to `scored`; true
@@ -107,7 +109,7 @@ struct Walker {
                     } else if (auto key = LiteralKey(call->args, p->oncePerArg)) {
                         if (scored) scored->emplace(call->op + ":" + *key, p->total);
                     } else {
-                        Unreadable(a.line);
+                        Unreadable(a.line, true);
                     }
                 }
                 if (p->totalArg >= 0) {
