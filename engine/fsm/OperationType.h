@@ -88,17 +88,17 @@ public:
     OperationTypeBuilder& OffersArg(int arg) { return Last([arg](Operation& o) { o.points.totalArg = arg; }, arg); }
     // Offers `n` once per value of argument `arg` on a path (an exercise tried several times).
     OperationTypeBuilder& OffersOncePer(int n, int arg) {
-        return Last([n, arg](Operation& o) { o.points.total = n, o.points.oncePerArg = arg; }, arg, false);
+        return Last([n, arg](Operation& o) { o.points.total = n; o.points.oncePerArg = arg; }, arg, false);
     }
     // Adds to the score alone; its total is offered by another call.
     OperationTypeBuilder& AddsScoreOnly() { return Last([](Operation& o) { o.points.scoreOnly = true; }); }
     // Opens the quiz `id`, which offers `points` (0: the graph judges it).
     OperationTypeBuilder& OpensQuiz(int id, int points) {
-        return Last([id, points](Operation& o) { o.points.quizzes.push_back(id), o.points.perQuiz = points; });
+        return Last([id, points](Operation& o) { o.points.quizzes.push_back(id); o.points.perQuiz = points; });
     }
     // Opens the quiz whose id is the int argument `arg` plus `offset`.
     OperationTypeBuilder& OpensQuizArg(int arg, int offset, int points) {
-        return Last([=](Operation& o) { o.points.quizArg = arg, o.points.quizOffset = offset, o.points.perQuiz = points; }, arg);
+        return Last([=](Operation& o) { o.points.quizArg = arg; o.points.quizOffset = offset; o.points.perQuiz = points; }, arg);
     }
     // Shows the result: every path must have offered the maximum by the time it runs.
     OperationTypeBuilder& EndsRun() { return Last([](Operation& o) { o.points.endsRun = true; }); }
