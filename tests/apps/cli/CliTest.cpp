@@ -93,7 +93,8 @@ TEST(WardsimCli, CheckPassesOnTheContentAndNamesProblemsInABrokenCopy) {
     Result ok = Wardsim(data, "check --content " WARDSIM_CONTENT_DIR);
     EXPECT_EQ(ok.status, 0) << ok.out;
     // One line per scenario says what was checked.
-    EXPECT_NE(ok.out.find("\nNS1A: maximum 140, offered on every path; 12 quizzes, 2 exercises\n"), std::string::npos) << ok.out;
+    EXPECT_NE(("\n" + ok.out).find("\nNS1A: maximum 140, offered on every path; 12 quizzes, 2 exercises\n"), std::string::npos)
+        << ok.out;
 
     wardtest::TempDir content;
     std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
