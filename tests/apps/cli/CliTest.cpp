@@ -175,37 +175,37 @@ TEST(WardsimCli, CheckFindsWhatWouldStallAScenarioInABrokenCopy) {
     const std::string tile = "<Option><Name>n</Name><Image>neb_mask</Image></Option>";
     const Case cases[] = {
         {"multi-select answers out of order", {{QuizDoc, Quiz("MultiSelection", Texts(4), Answers("21"))}}, 1,
-         "XML/NS1A_Quiz.xml:181: quiz 99 (MultiSelection): the answers (2, 1) must be listed in ascending order without repeats"},
+         "XML/NS1A_Quiz.xml:@: quiz 99 (MultiSelection): the answers (2, 1) must be listed in ascending order without repeats"},
         {"multi-select answer repeated", {{QuizDoc, Quiz("MultiSelection", Texts(4), Answers("133"))}}, 1,
-         "XML/NS1A_Quiz.xml:181: quiz 99 (MultiSelection): the answers (1, 3, 3) must be listed"},
+         "XML/NS1A_Quiz.xml:@: quiz 99 (MultiSelection): the answers (1, 3, 3) must be listed"},
         {"multi-select answer out of range", {{QuizDoc, Quiz("MultiSelection", Texts(4), Answers("15"))}}, 1,
-         "XML/NS1A_Quiz.xml:181: quiz 99 (MultiSelection): the answer 5 is not the number of an option (1 to 4)"},
+         "XML/NS1A_Quiz.xml:@: quiz 99 (MultiSelection): the answer 5 is not the number of an option (1 to 4)"},
         {"drag-and-drop answer repeated",
          {{QuizDoc, Quiz("DragAndDropImage", tile + tile + tile, Answers("122"))}}, 1,
-         "XML/NS1A_Quiz.xml:181: quiz 99 (DragAndDropImage): an answer is repeated"},
+         "XML/NS1A_Quiz.xml:@: quiz 99 (DragAndDropImage): an answer is repeated"},
         {"MCQLong answer past its rows", {{QuizDoc, Quiz("MCQLong", Texts(5), "<Answer>5</Answer>")}}, 1,
-         "XML/NS1A_Quiz.xml:181: quiz 99 (MCQLong): the answer 5 is not an option the panel shows (1 to 4)"},
+         "XML/NS1A_Quiz.xml:@: quiz 99 (MCQLong): the answer 5 is not an option the panel shows (1 to 4)"},
         {"MCQ answer past its options", {{QuizDoc, Quiz("MCQ", Texts(3), "<Answer>4</Answer>")}}, 1,
-         "XML/NS1A_Quiz.xml:181: quiz 99 (MCQ): the answer 4 is not an option the panel shows (1 to 3)"},
+         "XML/NS1A_Quiz.xml:@: quiz 99 (MCQ): the answer 4 is not an option the panel shows (1 to 3)"},
         {"MCQ with one option", {{QuizDoc, Quiz("MCQ", Texts(1), "<Answer>1</Answer>")}}, 1,
-         "XML/NS1A_Quiz.xml:181: quiz 99: \"Option\" should occur at least twice"},
+         "XML/NS1A_Quiz.xml:@: quiz 99: \"Option\" should occur at least twice"},
         {"an unreadable quiz", {{QuizDoc, Quiz("MCQ", Texts(2), "<Answer>first</Answer>")}}, 1,
-         "XML/NS1A_Quiz.xml:181: quiz 99: \"Answer\" is not a whole number"},
+         "XML/NS1A_Quiz.xml:@: quiz 99: \"Answer\" is not a whole number"},
         {"a quiz id that is not a number", {{QuizDoc, "<Quiz><ID>9a</ID><Type>MCQ</Type></Quiz>\n"}}, 1,
-         "XML/NS1A_Quiz.xml:181: Quiz \"9a\": its ID is not a whole number"},
+         "XML/NS1A_Quiz.xml:@: Quiz \"9a\": its ID is not a whole number"},
         {"an option picture missing from the atlas",
          {{QuizDoc, Quiz("MCQImage", tile + "<Option><Name>n</Name><Image>no_such_picture</Image></Option>", "<Answer>1</Answer>")}},
-         1, "XML/NS1A_Quiz.xml:181: quiz 99 names the picture \"no_such_picture\""},
+         1, "XML/NS1A_Quiz.xml:@: quiz 99 names the picture \"no_such_picture\""},
         {"case-note tab out of range",
          {{FirstEntry, "<call op=\"OpenCaseNoteToTab\" target=\"flowManager\"><arg type=\"int\" value=\"6\"/></call>"}}, 1,
          "graphs/NS1A.scxml:"},
         {"two root elements", {{DocEnd, "<Quizzes/>\n"}}, 1,
-         "XML/NS1A_Quiz.xml:181: not well-formed XML: a second root element <Quizzes>"},
+         "XML/NS1A_Quiz.xml:@: not well-formed XML: a second root element <Quizzes>"},
         {"a quiz the graph shows twice",
          {{FirstEntry, "<call op=\"ShowQuiz_NoFlow\" target=\"flowManager\"><arg type=\"int\" value=\"1\"/></call>"}}, 0,
          "graphs/NS1A.scxml:"},
         {"a quiz the graph never shows", {{QuizDoc, Quiz("MCQ", Texts(2), "<Answer>1</Answer>")}}, 0,
-         "XML/NS1A_Quiz.xml:181: warning: quiz 99 is never shown by graphs/NS1A.scxml"},
+         "XML/NS1A_Quiz.xml:@: warning: quiz 99 is never shown by graphs/NS1A.scxml"},
         {"a state no path reaches", {{GraphEnd, "<state id=\"Orphan\"/>\n"}}, 0, "graphs/NS1A.scxml:"},
     };
     // The rest of a line the cases above expect only in part.
@@ -220,14 +220,14 @@ TEST(WardsimCli, CheckFindsWhatWouldStallAScenarioInABrokenCopy) {
         wardtest::TempDir content;
         std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
         std::string quizzes = content.Read("XML/NS1A_Quiz.xml"), graph = content.Read("graphs/NS1A.scxml");
-        // The appended quiz starts on line 181, whatever the document holds today.
-        std::string head = quizzes.substr(0, quizzes.rfind("</Quizzes>"));
-        int lines = static_cast<int>(std::count(head.begin(), head.end(), '\n'));
-        std::string pad(static_cast<std::size_t>(std::max(0, 180 - lines)), '\n');
-        ASSERT_LE(lines, 180) << "the padding assumes a shorter document";
+        // What is appended to the quiz document starts on the line after its last quiz: "@".
+        std::string head = quizzes.substr(0, quizzes.rfind("</Quizzes>")) + "\n";
+        std::string line = std::to_string(std::count(head.begin(), head.end(), '\n') + 1);
+        std::string expect = c.expect;
+        if (auto at = expect.find('@'); at != std::string::npos) expect.replace(at, 1, line);
         for (const Edit& e : c.edits) {
-            if (e.where == QuizDoc) quizzes = head + pad + e.text + "</Quizzes>\n";
-            if (e.where == DocEnd) quizzes = head + "</Quizzes>\n" + pad.substr(1) + e.text;
+            if (e.where == QuizDoc) quizzes = head + e.text + "</Quizzes>\n";
+            if (e.where == DocEnd) quizzes = head.substr(0, head.size() - 1) + "</Quizzes>\n" + e.text;
             if (e.where == FirstEntry) graph.insert(graph.find("</onentry>"), e.text);
             if (e.where == GraphEnd) graph.insert(graph.rfind("</scxml>"), e.text);
         }
@@ -235,16 +235,16 @@ TEST(WardsimCli, CheckFindsWhatWouldStallAScenarioInABrokenCopy) {
         content.Write("graphs/NS1A.scxml", graph);
         Result r = Wardsim(data, "check --content " + content.path().string());
         EXPECT_EQ(r.status, c.status) << r.out;
-        std::string line;
-        for (std::size_t at = 0; (at = r.out.find(c.expect, at)) != std::string::npos; at += c.expect.size())
-            if (at == 0 || r.out[at - 1] == '\n') line = r.out.substr(at, r.out.find('\n', at) - at);
-        EXPECT_FALSE(line.empty()) << r.out;
+        std::string found;
+        for (std::size_t at = 0; (at = r.out.find(expect, at)) != std::string::npos; at += expect.size())
+            if (at == 0 || r.out[at - 1] == '\n') found = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_FALSE(found.empty()) << expect << "\n" << r.out;
         if (auto it = also.find(c.name); it != also.end()) {
-            EXPECT_NE(line.find(it->second), std::string::npos) << r.out;
+            EXPECT_NE(found.find(it->second), std::string::npos) << r.out;
         }
         // Each problem once, at its own file: never again at each graph line that asks for a quiz.
-        if (c.expect.back() != ':') {
-            EXPECT_EQ(r.out.find(c.expect, r.out.find(c.expect) + 1), std::string::npos) << r.out;
+        if (expect.back() != ':') {
+            EXPECT_EQ(r.out.find(expect, r.out.find(expect) + 1), std::string::npos) << r.out;
         }
         if (c.status == 0) {
             EXPECT_NE(r.out.find("NS1A: maximum 140, offered on every path;"), std::string::npos) << r.out;
