@@ -60,6 +60,30 @@ constexpr bool kReturnsValue = std::is_same_v<R, bool> || std::is_same_v<R, int>
                                std::is_same_v<R, std::string> || std::is_same_v<R, GameObject*> ||
                                std::is_same_v<R, Handle<GameObject>>;
 
+// What one call offers towards a run's points, so content can be checked without running it.
+// Arguments are named by their index; an amount or id read from an argument is known only when
+// the graph passes a literal.
+struct OperationPoints {
+    int total = 0;             // added to the total offered by every call
+    int totalArg = -1;         // this int argument is added to the total offered
+    int oncePerArg = -1;       // with `total`: offered once per value of this argument on a path
+    bool scoreOnly = false;    // adds to the score; the total is offered elsewhere
+    std::vector<int> quizzes;  // quiz ids it opens
+    int quizArg = -1;          // or: the quiz id is this int argument plus `quizOffset`
+    int quizOffset = 0;
+    int perQuiz = 0;           // points each opened quiz offers (0: the graph judges the quiz)
+    bool endsRun = false;      // shows the result: everything must have been offered by now
+
+    bool OpensQuizzes() const { return !quizzes.empty() || quizArg >= 0; }
+    bool Offers() const { return total > 0 || totalArg >= 0 || perQuiz > 0; }
+};
+
+// The values an int argument may take; a literal outside them is a content error.
+struct ArgRange {
+    int arg = 0;
+    int min = 0, max = 0;
+};
+
 struct Operation {
     using Invoke = std::function<std::optional<Value>(Component&, const std::vector<Value>&)>;
 
@@ -67,6 +91,8 @@ struct Operation {
     std::vector<ValueType> params;
     std::optional<ValueType> result;  // none: returns nothing a variable can hold
     Invoke invoke;
+    OperationPoints points;
+    std::vector<ArgRange> ranges;
 
     // "AddCurrentScore(int)".
     std::string Signature() const;

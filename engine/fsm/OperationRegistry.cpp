@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -106,6 +108,20 @@ bool OperationRegistry::AnyHas(std::string_view op, const std::vector<ValueType>
     for (auto& [id, t] : types_)
         if (Resolve(*t, op, args)) return true;
     return false;
+}
+
+std::vector<const Operation*> OperationRegistry::Candidates(std::string_view typeName, std::string_view op,
+                                                            const std::vector<ValueType>& args) const {
+    std::vector<const Operation*> out;
+    if (!typeName.empty()) {
+        if (const OperationType* t = FindType(typeName))
+            if (const Operation* o = Resolve(*t, op, args)) out.push_back(o);
+        return out;
+    }
+    for (auto& [id, t] : types_)
+        if (const Operation* o = Resolve(*t, op, args))
+            if (std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+    return out;
 }
 
 Component* OperationRegistry::FindTarget(const GameObject& object, std::string_view typeName, std::string_view op) const {

@@ -43,6 +43,10 @@ public:
     bool Has(std::string_view typeName, std::string_view op, const std::vector<ValueType>& args) const;
     // Some registered type has `op` taking these arguments (when a graph's target is not typed).
     bool AnyHas(std::string_view op, const std::vector<ValueType>& args) const;
+    // The operations a call with these arguments may run: the one of `typeName`, or with no type
+    // name one per registered type that has it; with its metadata (points, ranges).
+    std::vector<const Operation*> Candidates(std::string_view typeName, std::string_view op,
+                                             const std::vector<ValueType>& args) const;
 
     // The component of `object` that a call goes to: the first of type `typeName` (or a type
     // derived from it); with no type name, the first that has `op`. Null when none.

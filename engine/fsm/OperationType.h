@@ -8,6 +8,7 @@
 // An overloaded member function needs a static_cast to name one overload (or use a lambda);
 // registering the same name again with other argument types adds an overload.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -77,7 +78,47 @@ public:
     template <class B>
     OperationTypeBuilder& Base();
 
+    // Metadata of the operation registered last, for content checks:
+    //   .Op("AddTotalScore", &F::AddTotalScore).OffersArg(0)
+    //   .Op("ShowQuiz_FullFlow", &F::ShowQuiz_FullFlow).OpensQuizArg(0, 0, 10)
+    //   .Op("ScoreExercise", &F::ScoreExercise).OffersOncePer(10, 0)
+    // Offers `n` to the total at every call.
+    OperationTypeBuilder& Offers(int n) { return Last([n](Operation& o) { o.points.total = n; }); }
+    // Offers the int argument `arg` to the total.
+    OperationTypeBuilder& OffersArg(int arg) { return Last([arg](Operation& o) { o.points.totalArg = arg; }, arg); }
+    // Offers `n` once per value of argument `arg` on a path (an exercise tried several times).
+    OperationTypeBuilder& OffersOncePer(int n, int arg) {
+        return Last([n, arg](Operation& o) { o.points.total = n; o.points.oncePerArg = arg; }, arg, false);
+    }
+    // Adds to the score alone; its total is offered by another call.
+    OperationTypeBuilder& AddsScoreOnly() { return Last([](Operation& o) { o.points.scoreOnly = true; }); }
+    // Opens the quiz `id`, which offers `points` (0: the graph judges it).
+    OperationTypeBuilder& OpensQuiz(int id, int points) {
+        return Last([id, points](Operation& o) { o.points.quizzes.push_back(id); o.points.perQuiz = points; });
+    }
+    // Opens the quiz whose id is the int argument `arg` plus `offset`.
+    OperationTypeBuilder& OpensQuizArg(int arg, int offset, int points) {
+        return Last([=](Operation& o) { o.points.quizArg = arg; o.points.quizOffset = offset; o.points.perQuiz = points; }, arg);
+    }
+    // Shows the result: every path must have offered the maximum by the time it runs.
+    OperationTypeBuilder& EndsRun() { return Last([](Operation& o) { o.points.endsRun = true; }); }
+    // The int argument `arg` takes only min..max.
+    OperationTypeBuilder& Range(int arg, int min, int max) {
+        return Last([=](Operation& o) { o.ranges.push_back({arg, min, max}); }, arg);
+    }
+
 private:
+    template <class F>
+    OperationTypeBuilder& Last(F set, int arg = -1, bool intArg = true) {
+        if (type_.ops_.empty()) throw std::logic_error("operation metadata before any Op on " + type_.name_);
+        Operation& op = type_.ops_.back();
+        if (arg >= static_cast<int>(op.params.size()) ||
+            (arg >= 0 && intArg && op.params[static_cast<std::size_t>(arg)] != ValueType::Int))
+            throw std::logic_error(op.Signature() + " has no int argument " + std::to_string(arg));
+        set(op);
+        return *this;
+    }
+
     OperationRegistry& registry_;
     OperationType& type_;
 };

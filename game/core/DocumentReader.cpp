@@ -1,5 +1,6 @@
 #include "game/core/DocumentReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <pugixml.hpp>
 
@@ -89,7 +90,19 @@ DocParseResult DocumentReader::ParseDocument(std::string_view xml, std::string_v
     if (!parsed) {
         auto [line, col] = LineColumn(xml, parsed.offset);
         result.wellFormed = false;
+        result.line = line;
         result.error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + parsed.description();
+        engine::Log::Error("{}: not well-formed XML at {}", source, result.error);
+        return result;
+    }
+    // XML allows one root element; pugixml accepts more, and the reader would drop them.
+    for (pugi::xml_node n = doc.document_element().next_sibling(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element) continue;
+        auto [line, col] = LineColumn(xml, std::max<std::ptrdiff_t>(0, n.offset_debug() - 1));
+        result.wellFormed = false;
+        result.line = line;
+        result.error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": a second root element <" +
+                       n.name() + ">; a document has exactly one root element";
         engine::Log::Error("{}: not well-formed XML at {}", source, result.error);
         return result;
     }

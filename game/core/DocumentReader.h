@@ -24,6 +24,7 @@ struct DocParseResult {
     std::optional<DocDict> dict;  // nothing: missing, not well-formed, or no nodes
     bool wellFormed = true;
     std::string error;  // "line 3, column 7: ..." when not well-formed
+    int line = 0;       // of the error
 };
 
 class DocumentReader {

@@ -194,14 +194,14 @@ void ScenarioFlowManager::RegisterOperations(engine::OperationRegistry& registry
         .Op("OpenCaseNoteCallback", &F::OpenCaseNoteCallback)
         .Op("LoadQuickSave", &F::LoadQuickSave)
         .Op("SaveQuickSave", &F::SaveQuickSave)
-        .Op("AddCurrentScore", &F::AddCurrentScore)
-        .Op("AddTotalScore", &F::AddTotalScore)
+        .Op("AddCurrentScore", &F::AddCurrentScore).AddsScoreOnly()
+        .Op("AddTotalScore", &F::AddTotalScore).OffersArg(0)
         .Op("UpdateScoreLabel", &F::UpdateScoreLabel)
         .Op("SetDialogState", &F::SetDialogState)
-        .Op("ScoreExercise", &F::ScoreExercise)
+        .Op("ScoreExercise", &F::ScoreExercise).OffersOncePer(10, 0)
         .Op("SetupCaseNote", &F::SetupCaseNote)
         .Op("OpenCaseNote", &F::OpenCaseNote)
-        .Op("OpenCaseNoteToTab", &F::OpenCaseNoteToTab)
+        .Op("OpenCaseNoteToTab", &F::OpenCaseNoteToTab).Range(0, 1, 5)
         .Op("CloseCaseNote", &F::CloseCaseNote)
         .Op("StartBlinkCaseNote", &F::StartBlinkCaseNote)
         .Op("StopBlinkCaseNote", &F::StopBlinkCaseNote)
@@ -231,10 +231,10 @@ void ScenarioFlowManager::RegisterOperations(engine::OperationRegistry& registry
         .Op("ShowDialog_Patient2_Next_NoBack", &F::ShowDialog_Patient2_Next_NoBack)
         .Op("ShowDialog_Patient2_End_WBack", &F::ShowDialog_Patient2_End_WBack)
         .Op("ShowDialog_Patient2_End_NoBack", &F::ShowDialog_Patient2_End_NoBack)
-        .Op("ShowQuiz_FullFlow", &F::ShowQuiz_FullFlow)
-        .Op("ShowQuiz_NoFlow", &F::ShowQuiz_NoFlow)
+        .Op("ShowQuiz_FullFlow", &F::ShowQuiz_FullFlow).OpensQuizArg(0, 0, 10)
+        .Op("ShowQuiz_NoFlow", &F::ShowQuiz_NoFlow).OpensQuizArg(0, 0, 0)
         .Op("CloseQuiz", &F::CloseQuiz)
-        .Op("ShowSummary", &F::ShowSummary);
+        .Op("ShowSummary", &F::ShowSummary).EndsRun();
 }
 
 }  // namespace ward

@@ -80,8 +80,8 @@ void QuizBtnGridControl::EvalScore() {
 void QuizBtnGridControl::RegisterOperations(engine::OperationRegistry& registry) {
     registry.Type<QuizBtnGridControl>("QuizBtnGridControl")
         .Op("OnWrongDialogDismiss", &QuizBtnGridControl::OnWrongDialogDismiss)
-        .Op("OnQuizDone", &QuizBtnGridControl::OnQuizDone)
-        .Op("EvalScore", &QuizBtnGridControl::EvalScore);
+        .Op("OnQuizDone", &QuizBtnGridControl::OnQuizDone).Offers(10)
+        .Op("EvalScore", &QuizBtnGridControl::EvalScore).Offers(10);
 }
 
 }  // namespace ward

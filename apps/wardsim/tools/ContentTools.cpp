@@ -1,7 +1,10 @@
 #include "apps/wardsim/tools/ContentTools.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <ostream>
 
 #include "apps/wardsim/AppContent.h"
@@ -12,10 +15,13 @@
 #include "engine/fsm/GraphLoader.h"
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
 #include "game/records/CommonFunction.h"
 #include "game/core/Constants.h"
 #include "game/core/Enums.h"
 #include "game/core/SceneDocuments.h"
+#include "game/quiz/MCQLongControl.h"
+#include "game/quiz/QuizRules.h"
 #include "game/scenarios/kit/ExerciseContent.h"
 
 namespace wardsim {
@@ -36,7 +42,10 @@ public:
     Collect() {
         engine::Log::SetStderr(false);
         id_ = engine::Log::AddSink([this](engine::LogLevel l, std::string_view line) {
-            if (l >= engine::LogLevel::Warn) lines.emplace_back(line);
+            if (l < engine::LogLevel::Warn) return;
+            // Without the level tag: the checker says where and what.
+            if (line.starts_with('[') && line.find("] ") != std::string_view::npos) line.remove_prefix(line.find("] ") + 2);
+            lines.emplace_back(line);
         });
     }
     ~Collect() {
@@ -49,36 +58,124 @@ private:
     int id_;
 };
 
+int LineAt(const std::string& text, std::ptrdiff_t offset) {
+    if (offset < 0) return 0;
+    auto end = text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(text.size()));
+    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
+
+// One scene document, read once: malformed documents are reported once, at their own line.
+struct Document {
+    std::string file;  // "XML/NS1A_Quiz.xml"
+    std::optional<ward::DocDict> dict;
+    std::map<int, int> entryLines;  // id of a quiz or note -> its line
+    std::vector<int> ids;           // in document order
+    bool missing = false;
+};
+
 struct Checker {
+    Checker(engine::Engine& e, std::ostream& o) : engine(e), out(o) {}
+
     engine::Engine& engine;
     std::ostream& out;
     int problems = 0;
+    std::map<std::string, Document> documents;  // by resource ("XML/NS1A_Quiz")
+    std::vector<std::string> summaries;
+    int longRows = ward::QuizRules::kFixedChoices;
 
     void Report(const std::string& where, const std::string& what) {
         out << where << ": " << what << "\n";
         ++problems;
     }
+    void Warn(const std::string& where, const std::string& what) { out << where << ": warning: " << what << "\n"; }
 
-    // The type of an operand as the graph sees it; nothing when it names an unknown variable.
-    std::optional<engine::ValueType> TypeOf(const engine::Graph& g, const engine::Operand& o) {
-        switch (o.kind) {
-            case engine::Operand::Kind::Literal: return o.literal.type();
-            case engine::Operand::Kind::ObjectPath: return engine::ValueType::Object;
-            case engine::Operand::Kind::Variable:
-                for (auto& d : g.data)
-                    if (d.id == o.name) return d.initial.type();
-                if (auto v = engine.Service<engine::GlobalVariables>().Find(o.name)) return v->value().type();
-                return std::nullopt;
+    // The MCQLong panel's rows, from its template, so the check follows the panel.
+    void ReadPanelRows() {
+        Collect quiet;
+        engine::GameObject* panel = engine.templates().Instantiate(ward::Constants::ResourcePath::MCQLong);
+        auto* control = panel ? panel->GetComponent<ward::MCQLongControl>() : nullptr;
+        if (control) longRows = static_cast<int>(control->optionLabel.size());
+        if (panel) engine.Destroy(panel);
+    }
+
+    Document* Load(const std::string& resource) {
+        if (auto it = documents.find(resource); it != documents.end()) return it->second.dict ? &it->second : nullptr;
+        Document& d = documents[resource];
+        d.file = resource + ".xml";
+        auto text = engine.resources().LoadText(resource);
+        if (!text) {
+            d.missing = true;
+            return nullptr;
         }
-        return std::nullopt;
+        Collect quiet;
+        ward::DocParseResult parsed = ward::CommonFunction::ParseDocument(*text, d.file);
+        if (!parsed.wellFormed) {
+            auto colon = parsed.error.find(": ");
+            Report(d.file + ":" + std::to_string(parsed.line),
+                   "not well-formed XML: " + (colon == std::string::npos ? parsed.error : parsed.error.substr(colon + 2)));
+            return nullptr;
+        }
+        if (!parsed.dict) {
+            Report(d.file + ":1", "the document has no root element");
+            return nullptr;
+        }
+        d.dict = std::move(parsed.dict);
+        pugi::xml_document doc;
+        doc.load_buffer(text->data(), text->size());
+        for (pugi::xml_node entry : doc.document_element().children()) {
+            std::string name = entry.name();
+            const char* key = name == "Quiz" ? "ID" : name == "CaseNote" ? "NoteID" : nullptr;
+            if (!key) continue;
+            int line = LineAt(*text, entry.offset_debug());
+            std::string where = d.file + ":" + std::to_string(line);
+            auto id = ward::CommonFunction::ParseInt(entry.child_value(key));
+            if (!id) {
+                // The reader stops at an entry it cannot number, so none after it can be shown.
+                Report(where, name + " \"" + entry.child_value(key) + "\": its " + key +
+                                  " is not a whole number; no entry after it can be shown");
+                break;
+            }
+            if (auto [at, added] = d.entryLines.emplace(*id, line); !added) {
+                Warn(where, name + " " + std::to_string(*id) + " repeats the id of line " + std::to_string(at->second) +
+                                ", so it is never shown; give it an id of its own");
+                continue;
+            }
+            d.ids.push_back(*id);
+        }
+        return &d;
+    }
+
+    std::string Where(const Document& d, int id) const {
+        auto it = d.entryLines.find(id);
+        return d.file + ":" + std::to_string(it == d.entryLines.end() ? 1 : it->second);
+    }
+
+    // Every quiz of a quiz document, whether or not a graph asks for it: readable, and accepted
+    // by its panel.
+    int CheckQuizDocument(const std::string& resource) {
+        Document* d = Load(resource);
+        if (!d) return 0;
+        for (int id : d->ids) {
+            Collect collect;
+            auto quiz = ward::SceneDocuments::FindQuiz(*d->dict, id);
+            if (!quiz) {
+                Report(Where(*d, id), collect.lines.empty() ? "quiz " + std::to_string(id) + " cannot be read" : collect.lines.front());
+                continue;
+            }
+            if (auto why = ward::QuizRules::SetupProblem(*quiz, longRows))
+                Report(Where(*d, id), "quiz " + std::to_string(id) + " (" + std::string(ward::ToString(quiz->type)) +
+                                          "): " + *why + "; its panel refuses it and the student misses the quiz");
+        }
+        return static_cast<int>(d->ids.size());
     }
 
     void CheckCall(const engine::Graph& g, const std::string& scene, int line, const engine::CallAction& call) {
         std::string where = g.file + ":" + std::to_string(line);
+        auto* globals = &engine.Service<engine::GlobalVariables>();
         std::vector<engine::ValueType> types;
         std::string signature;
         for (auto& a : call.args) {
-            auto t = TypeOf(g, a);
+            auto t = OperandType(g, globals, a);
             if (!t) {
                 Report(where, "<call op=\"" + call.op + "\">: variable \"" + a.name + "\" is declared neither in the graph nor as a global");
                 return;
@@ -86,33 +183,56 @@ struct Checker {
             types.push_back(*t);
             signature += (signature.empty() ? "" : ", ") + std::string(engine::ValueTypeName(*t));
         }
-        auto& ops = engine.Service<engine::OperationRegistry>();
-        bool ok = call.component.empty() ? ops.AnyHas(call.op, types) : ops.Has(call.component, call.op, types);
-        if (!ok) {
+        auto candidates = engine.Service<engine::OperationRegistry>().Candidates(call.component, call.op, types);
+        if (candidates.empty()) {
             Report(where, "no operation " + (call.component.empty() ? std::string() : call.component + ".") + call.op +
                               "(" + signature + ") is registered; check the name, the component and the argument types");
             return;
         }
-        // Quizzes and notes asked for by number must exist in the scene's documents.
-        bool quiz = call.op == "ShowQuiz_FullFlow" || call.op == "ShowQuiz_NoFlow";
-        bool note = call.op == "SetupCaseNote";
-        if ((quiz || note) && call.args.size() == 1 && call.args[0].kind == engine::Operand::Kind::Literal &&
-            call.args[0].literal.type() == engine::ValueType::Int) {
-            std::string doc = "XML/" + scene + (quiz ? "_Quiz" : "_CaseNote");
+        for (const engine::ArgRange& r : candidates.front()->ranges) {
+            const engine::Operand& a = call.args[static_cast<std::size_t>(r.arg)];
+            if (a.kind != engine::Operand::Kind::Literal) continue;
+            int v = a.literal.AsInt();
+            if (v < r.min || v > r.max)
+                Report(where, call.op + "(" + std::to_string(v) + "): the argument must be " + std::to_string(r.min) +
+                                  " to " + std::to_string(r.max));
+        }
+        // Notes asked for by number must exist in the scene's case notes.
+        if (call.op == "SetupCaseNote" && call.args.size() == 1 && call.args[0].kind == engine::Operand::Kind::Literal) {
+            std::string resource = "XML/" + scene + "_CaseNote";
+            Document* d = Load(resource);
+            if (!d) {
+                if (documents[resource].missing) Report(where, resource + ".xml is missing");
+                return;  // a malformed document is reported at its own line
+            }
             int id = call.args[0].literal.AsInt();
             Collect collect;
-            auto dict = ward::CommonFunction::XmlToDictionary(engine.resources(), doc);
-            if (!dict) {
-                Report(where, doc + " is missing or not well-formed" +
-                                  (collect.lines.empty() ? std::string() : " (" + collect.lines.front() + ")"));
-                return;
-            }
-            bool found = quiz ? ward::SceneDocuments::FindQuiz(*dict, id).has_value()
-                              : ward::SceneDocuments::FindCaseNote(*dict, id).value_or(ward::CaseNoteTexts{}).found;
-            if (!found)
-                Report(where, (quiz ? "quiz " : "case note ") + std::to_string(id) + " cannot be shown from " + doc +
+            auto note = ward::SceneDocuments::FindCaseNote(*d->dict, id);
+            if (!note || !note->found)
+                Report(where, "case note " + std::to_string(id) + " cannot be shown from " + d->file +
                                   (collect.lines.empty() ? std::string(": no entry has this id") : ": " + collect.lines.front()));
         }
+    }
+
+    // The quizzes a graph opens exist; the document's quizzes are all shown.
+    void CheckQuizIds(const engine::Graph& g, const std::string& scene, const PointsReport& points) {
+        if (points.quizzes.empty()) return;
+        std::string resource = "XML/" + scene + "_Quiz";
+        Document* d = Load(resource);
+        if (!d) {
+            if (documents[resource].missing)
+                Report(g.file + ":" + std::to_string(points.quizzes.begin()->second.front()),
+                       "the graph opens quizzes, but " + resource + ".xml is missing");
+            return;
+        }
+        for (auto& [id, lines] : points.quizzes)
+            if (!d->entryLines.count(id))
+                for (int line : lines)
+                    Report(g.file + ":" + std::to_string(line),
+                           "quiz " + std::to_string(id) + " cannot be shown from " + d->file + ": no entry has this id");
+        for (int id : d->ids)
+            if (!points.quizzes.count(id))
+                Warn(Where(*d, id), "quiz " + std::to_string(id) + " is never shown by " + g.file);
     }
 
     void CheckGraph(const std::filesystem::path& file, const std::string& resource) {
@@ -121,6 +241,7 @@ struct Checker {
             Report(file.string(), "cannot be read");
             return;
         }
+        int before = problems;
         engine::GraphLoader loader(&engine.Service<engine::GlobalVariables>(), &engine.Service<engine::OperationRegistry>());
         auto graph = loader.Parse(*text, resource + file.extension().string());
         for (auto& e : loader.errors()) {
@@ -142,7 +263,15 @@ struct Checker {
         // amount on every path.
         auto sceneValue = ward::TryParseEnum<ward::Enums::Scene>(scene);
         int maximum = sceneValue && *sceneValue != ward::Enums::Scene::Menu ? ward::Constants::Score::MaxScore(*sceneValue) : -1;
-        for (auto& p : CheckOfferedPoints(*graph, maximum)) Report(graph->file + ":" + std::to_string(p.line), p.message);
+        PointsReport points = CheckOfferedPoints(*graph, maximum, engine.Service<engine::OperationRegistry>(),
+                                                 &engine.Service<engine::GlobalVariables>());
+        for (auto& p : points.problems) Report(graph->file + ":" + std::to_string(p.line), p.message);
+        for (auto& w : points.warnings) Warn(graph->file + ":" + std::to_string(w.line), w.message);
+        CheckQuizIds(*graph, scene, points);
+        if (maximum >= 0 && problems == before && points.offered)
+            summaries.push_back(scene + ": maximum " + std::to_string(maximum) + ", offered on every path; " +
+                                std::to_string(points.quizzes.size()) + " quizzes, " + std::to_string(points.exercises) +
+                                " exercises");
     }
 };
 
@@ -194,8 +323,25 @@ int CheckContent(const std::filesystem::path& contentDir, std::ostream& out) {
     engine::Engine engine;
     engine.resources().SetRoot(contentDir);
     RegisterAppContent(engine);
-    Checker checker{engine, out};
+    Checker checker(engine, out);
+    checker.ReadPanelRows();
     std::error_code ec;
+    // The documents first, so a malformed one is reported at its own line before any graph asks.
+    std::vector<std::filesystem::path> docs;
+    for (auto& entry : std::filesystem::directory_iterator(contentDir / "XML", ec))
+        if (entry.path().extension() == ".xml") docs.push_back(entry.path());
+    std::sort(docs.begin(), docs.end());
+    for (auto& doc : docs) {
+        std::string stem = doc.stem().string();
+        if (stem.size() > 5 && stem.ends_with("_Quiz")) {
+            checker.CheckQuizDocument("XML/" + stem);
+            // The pictures every quiz names, whether or not a graph asks for the quiz.
+            for (auto& p : CheckDocumentSprites(engine.resources(), stem.substr(0, stem.size() - 5), "XML/" + doc.filename().string()))
+                checker.Report(p.where, p.message);
+        } else {
+            checker.Load("XML/" + stem);
+        }
+    }
     std::vector<std::filesystem::path> graphs;
     for (auto& entry : std::filesystem::directory_iterator(contentDir / "graphs", ec)) {
         auto ext = entry.path().extension();
@@ -204,24 +350,14 @@ int CheckContent(const std::filesystem::path& contentDir, std::ostream& out) {
     if (ec) checker.Report((contentDir / "graphs").string(), "cannot be listed: " + ec.message());
     std::sort(graphs.begin(), graphs.end());
     for (auto& g : graphs) checker.CheckGraph(g, "graphs/" + g.stem().string());
-    // The pictures every quiz document names, whether or not a graph asks for the quiz.
-    std::vector<std::filesystem::path> quizDocs;
-    for (auto& entry : std::filesystem::directory_iterator(contentDir / "XML", ec)) {
-        std::string stem = entry.path().stem().string();
-        if (entry.path().extension() == ".xml" && stem.size() > 5 && stem.ends_with("_Quiz")) quizDocs.push_back(entry.path());
-    }
-    std::sort(quizDocs.begin(), quizDocs.end());
-    for (auto& doc : quizDocs) {
-        std::string stem = doc.stem().string();
-        for (auto& p : CheckDocumentSprites(engine.resources(), stem.substr(0, stem.size() - 5), "XML/" + doc.filename().string()))
-            checker.Report(p.where, p.message);
-    }
     // Each scenario's exercise words and numbers, against the fields its scene reads.
     for (const auto& [scenario, fields] : engine.Service<ward::ExerciseSchemas>().byScenario) {
         ward::ExerciseContent words(engine.resources(), scenario);
         for (const std::string& p : words.Problems(fields)) checker.Report(words.source(), p);
     }
-    return checker.problems == 0 ? 0 : 1;
+    if (checker.problems) return 1;
+    for (auto& line : checker.summaries) out << line << "\n";
+    return 0;
 }
 
 }  // namespace wardsim

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <vector>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -76,9 +79,12 @@ TEST(WardsimCli, DocPrintsTheDictionaryOrTheParseError) {
     Result latin1 = Wardsim(data, "doc " + (data / "latin1.xml").string());
     EXPECT_EQ(latin1.status, 0);
     EXPECT_EQ(latin1.out, "{\"Name\":\"Jos\xef\xbf\xbd\"}\n");
-    Result bad = Wardsim(data, "doc " + (data / "bad.xml").string());
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_TRUE(bad.out.empty());
+    data.Write("two.xml", "<Quizzes><Quiz><ID>1</ID></Quiz></Quizzes>\n<Quizzes/>\n");
+    for (const char* file : {"bad.xml", "two.xml"}) {
+        Result bad = Wardsim(data, "doc " + (data / file).string());
+        EXPECT_EQ(bad.status, 1) << file;
+        EXPECT_TRUE(bad.out.empty()) << file;
+    }
 }
 
 // The project's own content must check; a broken copy must fail and say where.
@@ -86,6 +92,9 @@ TEST(WardsimCli, CheckPassesOnTheContentAndNamesProblemsInABrokenCopy) {
     wardtest::TempDir data;
     Result ok = Wardsim(data, "check --content " WARDSIM_CONTENT_DIR);
     EXPECT_EQ(ok.status, 0) << ok.out;
+    // One line per scenario says what was checked.
+    EXPECT_NE(("\n" + ok.out).find("\nNS1A: maximum 140, offered on every path; 12 quizzes, 2 exercises\n"), std::string::npos)
+        << ok.out;
 
     wardtest::TempDir content;
     std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
@@ -116,13 +125,10 @@ TEST(WardsimCli, CheckFollowsTheOfferedPointsAndThePicturesOfAScenario) {
         ASSERT_NE(at, std::string::npos) << from;
         content.Write(file, text.replace(at, from.size(), to));
     };
-    // The lung exercise's retry offers 5 more, its wrong tries are scored under another name
-    // than its right one, and the last quiz offers nothing.
+    // The lung exercise's retry offers 5 more and the last quiz offers nothing.
     edit("graphs/NS1A.scxml", "<transition cond=\"lungLeft &gt; 0\" target=\"S4_LungsRetry\"/>",
          "<transition cond=\"lungLeft &gt; 0\" target=\"S4_LungsRetry\"><call op=\"AddTotalScore\" target=\"flowManager\">"
          "<arg type=\"int\" value=\"5\"/></call></transition>");
-    edit("graphs/NS1A.scxml", "<arg type=\"text\" value=\"lungs\"/><arg type=\"bool\" value=\"false\"/>",
-         "<arg type=\"text\" value=\"lung\"/><arg type=\"bool\" value=\"false\"/>");
     edit("graphs/NS1A.scxml", "op=\"ShowQuiz_FullFlow\" target=\"flowManager\"><arg type=\"int\" value=\"12\"/>",
          "op=\"ShowQuiz_NoFlow\" target=\"flowManager\"><arg type=\"int\" value=\"12\"/>");
     edit("art/NS1AAtlas.json", "\"abg_result\"", "\"abg_report\"");
@@ -131,11 +137,8 @@ TEST(WardsimCli, CheckFollowsTheOfferedPointsAndThePicturesOfAScenario) {
     EXPECT_NE(bad.out.find("state \"S4_Lungs\" is reached with 70 points offered coming from \"S4_D1\" but 75 coming from "
                            "\"S4_LungsRetry\""),
               std::string::npos) << bad.out;
-    for (const char* name : {"\"lung\"", "\"lungs\""})
-        EXPECT_NE(bad.out.find(std::string("after exercise ") + name + " was scored on some paths but not on others"),
-                  std::string::npos) << bad.out;
-    // Quizzes 1 to 11 and the one exercise every path scores.
-    EXPECT_NE(bad.out.find("shows the summary with 120 points offered, but the scenario's maximum is 140"), std::string::npos) << bad.out;
+    // Quizzes 1 to 11 and the two exercises.
+    EXPECT_NE(bad.out.find("shows the summary with 130 points offered, but the scenario's maximum is 140"), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("XML/NS1A_Quiz.xml:"), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("names the picture \"abg_result\", which the scene atlas art/NS1AAtlas does not have"), std::string::npos)
         << bad.out;
@@ -170,6 +173,116 @@ TEST(WardsimCli, CheckHoldsEachExerciseDocumentAgainstWhatItsSceneReads) {
         EXPECT_EQ(bad.status, 1);
         EXPECT_NE(bad.out.find(c.expected), std::string::npos) << bad.out;
         EXPECT_NE(bad.out.find("XML/NS1A_Exercises.xml"), std::string::npos) << bad.out;
+    }
+}
+
+// A quiz appended to the asthma quiz document.
+std::string Quiz(const std::string& type, const std::string& options, const std::string& answer) {
+    return "<Quiz><ID>99</ID><Hint>h</Hint><Type>" + type + "</Type><Question>q</Question><OptionList>" + options +
+           "</OptionList>" + answer + "</Quiz>\n";
+}
+std::string Texts(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "<Option>option " + std::to_string(i) + "</Option>";
+    return s;
+}
+std::string Answers(const std::string& list) {
+    std::string s = "<AnswerList>";
+    for (char c : list) s += std::string("<Answer>") + c + "</Answer>";
+    return s + "</AnswerList>";
+}
+
+// Everything that would stall a scenario at run time is found before it ships; what is only
+// odd is a warning, and the check still passes.
+TEST(WardsimCli, CheckFindsWhatWouldStallAScenarioInABrokenCopy) {
+    enum Where { QuizDoc, FirstEntry, GraphEnd, DocEnd };
+    struct Edit {
+        Where where;
+        std::string text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        int status;
+        std::string expect;  // a line of the output, from its start
+    };
+    const std::string tile = "<Option><Name>n</Name><Image>neb_mask</Image></Option>";
+    const Case cases[] = {
+        {"multi-select answers out of order", {{QuizDoc, Quiz("MultiSelection", Texts(4), Answers("21"))}}, 1,
+         "XML/NS1A_Quiz.xml:@: quiz 99 (MultiSelection): the answers (2, 1) must be listed in ascending order without repeats"},
+        {"multi-select answer repeated", {{QuizDoc, Quiz("MultiSelection", Texts(4), Answers("133"))}}, 1,
+         "XML/NS1A_Quiz.xml:@: quiz 99 (MultiSelection): the answers (1, 3, 3) must be listed"},
+        {"multi-select answer out of range", {{QuizDoc, Quiz("MultiSelection", Texts(4), Answers("15"))}}, 1,
+         "XML/NS1A_Quiz.xml:@: quiz 99 (MultiSelection): the answer 5 is not the number of an option (1 to 4)"},
+        {"drag-and-drop answer repeated",
+         {{QuizDoc, Quiz("DragAndDropImage", tile + tile + tile, Answers("122"))}}, 1,
+         "XML/NS1A_Quiz.xml:@: quiz 99 (DragAndDropImage): an answer is repeated"},
+        {"MCQLong answer past its rows", {{QuizDoc, Quiz("MCQLong", Texts(5), "<Answer>5</Answer>")}}, 1,
+         "XML/NS1A_Quiz.xml:@: quiz 99 (MCQLong): the answer 5 is not an option the panel shows (1 to 4)"},
+        {"MCQ answer past its options", {{QuizDoc, Quiz("MCQ", Texts(3), "<Answer>4</Answer>")}}, 1,
+         "XML/NS1A_Quiz.xml:@: quiz 99 (MCQ): the answer 4 is not an option the panel shows (1 to 3)"},
+        {"MCQ with one option", {{QuizDoc, Quiz("MCQ", Texts(1), "<Answer>1</Answer>")}}, 1,
+         "XML/NS1A_Quiz.xml:@: quiz 99: \"Option\" should occur at least twice"},
+        {"an unreadable quiz", {{QuizDoc, Quiz("MCQ", Texts(2), "<Answer>first</Answer>")}}, 1,
+         "XML/NS1A_Quiz.xml:@: quiz 99: \"Answer\" is not a whole number"},
+        {"a quiz id that is not a number", {{QuizDoc, "<Quiz><ID>9a</ID><Type>MCQ</Type></Quiz>\n"}}, 1,
+         "XML/NS1A_Quiz.xml:@: Quiz \"9a\": its ID is not a whole number"},
+        {"an option picture missing from the atlas",
+         {{QuizDoc, Quiz("MCQImage", tile + "<Option><Name>n</Name><Image>no_such_picture</Image></Option>", "<Answer>1</Answer>")}},
+         1, "XML/NS1A_Quiz.xml:@: quiz 99 names the picture \"no_such_picture\""},
+        {"case-note tab out of range",
+         {{FirstEntry, "<call op=\"OpenCaseNoteToTab\" target=\"flowManager\"><arg type=\"int\" value=\"6\"/></call>"}}, 1,
+         "graphs/NS1A.scxml:"},
+        {"two root elements", {{DocEnd, "<Quizzes/>\n"}}, 1,
+         "XML/NS1A_Quiz.xml:@: not well-formed XML: a second root element <Quizzes>"},
+        {"a quiz the graph shows twice",
+         {{FirstEntry, "<call op=\"ShowQuiz_NoFlow\" target=\"flowManager\"><arg type=\"int\" value=\"1\"/></call>"}}, 0,
+         "graphs/NS1A.scxml:"},
+        {"a quiz the graph never shows", {{QuizDoc, Quiz("MCQ", Texts(2), "<Answer>1</Answer>")}}, 0,
+         "XML/NS1A_Quiz.xml:@: warning: quiz 99 is never shown by graphs/NS1A.scxml"},
+        {"a state no path reaches", {{GraphEnd, "<state id=\"Orphan\"/>\n"}}, 0, "graphs/NS1A.scxml:"},
+    };
+    // The rest of a line the cases above expect only in part.
+    const std::map<std::string, std::string> also = {
+        {"case-note tab out of range", "OpenCaseNoteToTab(6): the argument must be 1 to 5"},
+        {"a quiz the graph shows twice", "warning: quiz 1 is shown again on a path that showed it before"},
+        {"a state no path reaches", "warning: state \"Orphan\" is reached by no path from the start"},
+    };
+    wardtest::TempDir data;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wardtest::TempDir content;
+        std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+        std::string quizzes = content.Read("XML/NS1A_Quiz.xml"), graph = content.Read("graphs/NS1A.scxml");
+        // What is appended to the quiz document starts on the line after its last quiz: "@".
+        std::string head = quizzes.substr(0, quizzes.rfind("</Quizzes>")) + "\n";
+        std::string line = std::to_string(std::count(head.begin(), head.end(), '\n') + 1);
+        std::string expect = c.expect;
+        if (auto at = expect.find('@'); at != std::string::npos) expect.replace(at, 1, line);
+        for (const Edit& e : c.edits) {
+            if (e.where == QuizDoc) quizzes = head + e.text + "</Quizzes>\n";
+            if (e.where == DocEnd) quizzes = head.substr(0, head.size() - 1) + "</Quizzes>\n" + e.text;
+            if (e.where == FirstEntry) graph.insert(graph.find("</onentry>"), e.text);
+            if (e.where == GraphEnd) graph.insert(graph.rfind("</scxml>"), e.text);
+        }
+        content.Write("XML/NS1A_Quiz.xml", quizzes);
+        content.Write("graphs/NS1A.scxml", graph);
+        Result r = Wardsim(data, "check --content " + content.path().string());
+        EXPECT_EQ(r.status, c.status) << r.out;
+        std::string found;
+        for (std::size_t at = 0; (at = r.out.find(expect, at)) != std::string::npos; at += expect.size())
+            if (at == 0 || r.out[at - 1] == '\n') found = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_FALSE(found.empty()) << expect << "\n" << r.out;
+        if (auto it = also.find(c.name); it != also.end()) {
+            EXPECT_NE(found.find(it->second), std::string::npos) << r.out;
+        }
+        // Each problem once, at its own file: never again at each graph line that asks for a quiz.
+        if (expect.back() != ':') {
+            EXPECT_EQ(r.out.find(expect, r.out.find(expect) + 1), std::string::npos) << r.out;
+        }
+        if (c.status == 0) {
+            EXPECT_NE(r.out.find("NS1A: maximum 140, offered on every path;"), std::string::npos) << r.out;
+        }
     }
 }
 

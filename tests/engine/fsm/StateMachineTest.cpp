@@ -203,6 +203,28 @@ TEST_F(StateMachineTest, SendsReachOtherMachinesAndAnyStateTransitionsStayPut) {
     EXPECT_EQ(receiver->GetInt("hits").Get(), 2);  // handled in both states, without leaving them
 }
 
+// A top-level transition is tried only after the current state's own: in a state with its own
+// transition on the event, that one wins; elsewhere, or when its condition fails, the top-level one.
+TEST_F(StateMachineTest, AStatesOwnTransitionWinsOverATopLevelOneOnTheSameEvent) {
+    struct Case {
+        const char* to;  // the state entered before "Help"; empty: stay in the first state
+        const char* after;
+    };
+    const Case cases[] = {{"", "Top"}, {"ToOwn", "Own"}, {"ToClosed", "Top"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        StateMachine* m = Run(R"(
+            <transition event="Help" target="Top"/>
+            <state id="Start"><transition event="ToOwn" target="HasOwn"/><transition event="ToClosed" target="Closed"/></state>
+            <state id="HasOwn"><transition event="Help" target="Own"/></state>
+            <state id="Closed"><transition event="Help" cond="false" target="Own"/></state>
+            <state id="Own"/><state id="Top"/>)");
+        if (*c.to) m->SendEvent(c.to);
+        m->SendEvent("Help");
+        EXPECT_EQ(m->CurrentState(), c.after);
+    }
+}
+
 TEST_F(StateMachineTest, AGraphSetAtRunTimeStartsAtOnceWithItsVariables) {
     StateMachine* m = Run(R"(<state id="Old"/>)");
     m->SetGraph(Parse(R"(<scxml version="1" initial="Two"><datamodel><data id="k" type="int" value="4"/></datamodel>

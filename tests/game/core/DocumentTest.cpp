@@ -42,6 +42,10 @@ TEST(DocumentConversion, Cases) {
         {"<r/>", "{}"},
         {"<r><A>1</A>", "error"},
         {"", "error"},
+        // exactly one root element; a comment after it is fine
+        {"<r><A>1</A></r>\n<!-- end -->\n", R"({"A":"1"})"},
+        {"<r><A>1</A></r><s/>", "error"},
+        {"<?xml version=\"1.0\"?><r/><!-- c --><r/>", "error"},
     };
     for (const Case& c : cases) EXPECT_EQ(Convert(c.xml), c.json) << c.xml;
     EXPECT_TRUE(log.Contains("test.xml: not well-formed XML at line 1, column", engine::LogLevel::Error));
@@ -52,6 +56,9 @@ TEST(DocumentConversion, ParseErrorNamesTheLine) {
     DocParseResult r = CommonFunction::ParseDocument("<r>\n  <A>1</A>\n  <B>2</C>\n</r>", "XML/NS1A_Quiz");
     EXPECT_FALSE(r.wellFormed);
     EXPECT_NE(r.error.find("line 3"), std::string::npos) << r.error;
+    DocParseResult twoRoots = CommonFunction::ParseDocument("<Quizzes>\n</Quizzes>\n\n<Quizzes/>\n", "XML/NS1A_Quiz");
+    EXPECT_FALSE(twoRoots.wellFormed);
+    EXPECT_EQ(twoRoots.error, "line 4, column 1: a second root element <Quizzes>; a document has exactly one root element");
 }
 
 TEST(Enumerations, NamesTravelAsText) {

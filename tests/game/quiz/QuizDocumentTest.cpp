@@ -8,6 +8,10 @@
 #include "apps/wardsim/driver/UiDump.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/UIRoot.h"
+#include "game/records/CommonFunction.h"
+#include "game/core/SceneDocuments.h"
+#include "game/quiz/MCQLongControl.h"
+#include "game/quiz/QuizRules.h"
 
 using namespace ward;
 
@@ -183,6 +187,24 @@ TEST_F(QuizDocumentTest, RefusedSetupsAreLoggedAndCountAsOfferedAndMissed) {
     Next();
     EXPECT_EQ(ActionDones(), done + 1);
     EXPECT_EQ(Global("currentScore"), 30);
+}
+
+// `wardsim check` refuses what the panels refuse: the malformed setups above, except the missing
+// pictures (checked against the atlas apart), and none of the good quizzes.
+TEST_F(QuizDocumentTest, TheCheckersRulesAgreeWithThePanels) {
+    DocDict doc = *CommonFunction::ParseDocument(kQuizzes, "quizzes.xml").dict;
+    engine::GameObject* longPanel = engine.Instantiate("Prefabs/Panel_MCQLong", &uiRoot->gameObject());
+    int rows = static_cast<int>(longPanel->GetComponent<MCQLongControl>()->optionLabel.size());
+    for (int id : {1, 2, 3, 4, 5, 6, 15, 16, 19}) {
+        auto quiz = SceneDocuments::FindQuiz(doc, id);
+        ASSERT_TRUE(quiz) << id;
+        EXPECT_EQ(QuizRules::SetupProblem(*quiz, rows), std::nullopt) << id;
+    }
+    for (int id : {11, 12, 13, 14, 17, 18, 20}) {
+        auto quiz = SceneDocuments::FindQuiz(doc, id);
+        ASSERT_TRUE(quiz) << id;
+        EXPECT_NE(QuizRules::SetupProblem(*quiz, rows), std::nullopt) << id;
+    }
 }
 
 // The sample quiz document opens in the preview scene; each panel lies on the screen and its
