@@ -9,7 +9,6 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Label.h"
-#include "engine/widgets/Panel.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/UIRoot.h"
 #include "game/menu/ClearData.h"
@@ -21,7 +20,7 @@
 #include "game/menu/Menu_UpdateCheck.h"
 #include "game/multiplayer/Menu_SelectRoom.h"
 #include "game/ui/LoadingDial.h"
-#include "game/ui/ScreenFrame.h"
+#include "game/ui/PanelBuilder.h"
 #include "game/ui/UIContent.h"
 
 namespace ward {
@@ -39,89 +38,28 @@ namespace {
 // Panel depths: the menu's pages 10, the update panel 30, the pop-up (registry) 40, the
 // loading indicator 45, so a running request blocks every tap.
 constexpr int kPageDepth = 10, kUpdateDepth = 30, kLoadingDepth = 45;
-const Color kText{0.09f, 0.2f, 0.25f, 1};
 
 // The menu is laid out on the 1280 x 720 design. Each page's root carries a ScreenFrame; its
 // windows sit centred at a fixed size, and the UI root fits width and height, so a portrait
-// phone shows the whole page (the frame takes the extra height).
-class Builder {
-public:
-    explicit Builder(engine::Engine& e) : e_(e), ui_(UIAtlas(e)), menu_(MenuAtlas(e)) {}
+// phone shows the whole page (the frame takes the extra height). Sprites come from the shared
+// UI atlas or, for the menu's own pictures, the menu atlas.
+using Builder = PanelBuilder;
+constexpr auto kMenuArt = PanelBuilder::Art::Own;
 
-    GameObject* Object(const std::string& name, GameObject* parent, Vec2 at = {0, 0}) {
-        GameObject* o = e_.CreateObject(name, parent);
-        o->transform().SetLocalPosition({at.x, at.y, 0});
-        return o;
-    }
-    // A page: a panel the size of the screen.
-    GameObject* Page(const std::string& name, GameObject* parent, int depth) {
-        GameObject* o = Object(name, parent);
-        o->AddComponent<engine::Panel>()->SetDepth(depth);
-        o->AddComponent<ScreenFrame>()->SetSize(1280, 720);
-        return o;
-    }
-    Sprite* AddSprite(const std::string& name, const std::string& sprite, float w, float h, int depth, GameObject* parent,
-                      Vec2 at = {0, 0}, bool own = false, bool sliced = true) {
-        Sprite* s = Object(name, parent, at)->AddComponent<Sprite>();
-        s->SetAtlas(own ? menu_ : ui_);
-        s->SetSpriteName(sprite);
-        s->SetSize(w, h);
-        s->SetDepth(depth);
-        if (sliced) s->SetType(Sprite::Type::Sliced);
-        return s;
-    }
-    Label* AddLabel(const std::string& name, const std::string& text, int fontSize, int depth, GameObject* parent, Vec2 at,
-                    Vec2 size, Label::Alignment align = Label::Alignment::Center) {
-        Label* l = Object(name, parent, at)->AddComponent<Label>();
-        l->SetSize(size.x, size.y);
-        l->SetFontSize(fontSize);
-        l->SetText(text);
-        l->SetDepth(depth);
-        l->SetAlignment(align);
-        l->SetColor(kText);
-        return l;
-    }
-    // A button with a centred caption named "Label".
-    Button* AddButton(const std::string& name, const std::string& caption, Vec2 size, int depth, GameObject* parent, Vec2 at,
-                      Callback onClick, const std::string& sprite = "button_wide", bool own = false) {
-        Sprite* s = AddSprite(name, sprite, size.x, size.y, depth, parent, at, own);
-        Button* b = s->gameObject().AddComponent<Button>();
-        if (onClick) b->AddOnClick(std::move(onClick));
-        if (!caption.empty()) AddLabel("Label", caption, 28, depth + 1, &s->gameObject(), {0, 0}, {size.x - 16, size.y - 8})->SetColor(Color::White());
-        return b;
-    }
-    engine::InputField* AddInput(const std::string& name, const std::string& hint, float w, int depth, GameObject* parent, Vec2 at) {
-        Sprite* back = AddSprite(name, "input_field", w, 64, depth, parent, at, true);
-        Label* text = AddLabel("Text", "", 28, depth + 1, &back->gameObject(), {0, 0}, {w - 28, 48}, Label::Alignment::Left);
-        auto* input = back->gameObject().AddComponent<engine::InputField>();
-        input->label = text;
-        input->characterLimit = 100;
-        input->SetDefaultText(hint);
-        return input;
-    }
-    // A centred window over a dimmed screen that takes the taps meant for what lies under it.
-    GameObject* Window(GameObject* page, Vec2 size, bool dim) {
-        if (dim) {
-            Sprite* blocker = AddSprite("Blocker", "panel_dim", 1280, 720, 0, page, {0, 0}, false, false);
-            blocker->SetColor(Color{0, 0, 0, 0.55f});
-            blocker->raycastTarget = true;
-            blocker->SetAnchor(page, 0, 0, 0, 0);
-        }
-        Sprite* w = AddSprite("Window", "panel_popup", size.x, size.y, 1, page);
-        w->raycastTarget = true;
-        return &w->gameObject();
-    }
+PanelBuilder MakeBuilder(GameObject& uiRoot) {
+    return PanelBuilder(uiRoot, UIAtlas(uiRoot.engine()), MenuAtlas(uiRoot.engine()), PanelStyle::OnPaper());
+}
 
-private:
-    engine::Engine& e_;
-    std::shared_ptr<const engine::Atlas> ui_, menu_;
-};
+// A centred window, over a dimmed screen that takes the taps meant for what lies under it.
+GameObject* Window(Builder& b, GameObject* page, Vec2 size, bool dim) {
+    return &b.Window(page, size, dim ? page : nullptr)->gameObject();
+}
 
 void BuildBackground(Builder& b, GameObject* root, Menu_PanelControl* control) {
     GameObject* page = b.Page("Background", root, 0);
-    Sprite* back = b.AddSprite("Image", "menu_background", 1280, 720, 0, page, {0, 0}, true, false);
+    Sprite* back = b.AddSprite("Image", "menu_background", {1280, 720}, 0, page, {0, 0}, kMenuArt);
     back->SetAnchor(page, 0, 0, 0, 0);
-    b.AddSprite("Logo", "menu_logo", 512, 160, 1, page, {0, 0}, true, false)->SetTopAnchor(page, 1, -10);
+    b.AddSprite("Logo", "menu_logo", {512, 160}, 1, page, {0, 0}, kMenuArt)->SetTopAnchor(page, 1, -10);
     // In the strip below the scenario page's window (1240 x 660), which would cover it higher up.
     Label* version = b.AddLabel("Version", "", 20, 1, page, {0, 0}, {200, 26}, Label::Alignment::Right);
     version->SetRightAnchor(page, 1, -16);
@@ -132,11 +70,11 @@ void BuildBackground(Builder& b, GameObject* root, Menu_PanelControl* control) {
 void BuildLogin(Builder& b, GameObject* root, Menu_PanelControl* control, GameObject* loading) {
     GameObject* page = b.Page("Panel_Login", root, kPageDepth);
     auto* c = page->AddComponent<Menu_Login>();
-    GameObject* w = b.Window(page, {800, 440}, false);
+    GameObject* w = Window(b, page, {800, 440}, false);
     w->transform().SetLocalPosition({0, -25, 0});  // below the logo's subtitle
     b.AddLabel("Title", "Sign in with your institution account", 32, 2, w, {0, 160}, {740, 48});
-    c->nameLabel = b.AddInput("EmailInput", "E-mail address", 640, 2, w, {0, 70});
-    c->pssLabel = b.AddInput("PasswordInput", "Password", 640, 2, w, {0, -20});
+    c->nameLabel = b.AddInput("EmailInput", "E-mail address", {640, 64}, 2, w, {0, 70});
+    c->pssLabel = b.AddInput("PasswordInput", "Password", {640, 64}, 2, w, {0, -20});
     c->pssLabel->inputType = engine::InputField::Type::Password;
     b.AddButton("SubmitButton", "Sign In", {260, 80}, 2, w, {0, -140}, Callback::Of(c, &Menu_Login::OnClick_SubmitButton));
     c->loadingPanel = loading;
@@ -147,9 +85,9 @@ void BuildLogin(Builder& b, GameObject* root, Menu_PanelControl* control, GameOb
 void BuildEnterName(Builder& b, GameObject* root, Menu_PanelControl* control) {
     GameObject* page = b.Page("Panel_EnterName", root, kPageDepth);
     auto* c = page->AddComponent<Menu_EnterName>();
-    GameObject* w = b.Window(page, {800, 360}, false);
+    GameObject* w = Window(b, page, {800, 360}, false);
     b.AddLabel("Title", "Enter your name", 32, 2, w, {0, 120}, {740, 48});
-    c->nameLabel = b.AddInput("NameInput", "Your name", 640, 2, w, {0, 20});
+    c->nameLabel = b.AddInput("NameInput", "Your name", {640, 64}, 2, w, {0, 20});
     b.AddButton("SubmitButton", "Submit", {260, 80}, 2, w, {0, -105}, Callback::Of(c, &Menu_EnterName::OnClick_SubmitButton));
     c->control = control;
     control->enterNamePanel = page;
@@ -161,10 +99,10 @@ void BuildSelectGame(Builder& b, GameObject* root, Menu_PanelControl* control, G
     c->loadingPanel = loading;
     c->control = control;
     control->selectGamePanel = page;
-    GameObject* w = b.Window(page, {1240, 660}, false);
+    GameObject* w = Window(b, page, {1240, 660}, false);
     b.AddLabel("Title", "Choose a scenario", 34, 2, w, {-200, 295}, {600, 50}, Label::Alignment::Left);
     Button* report = b.AddButton("ReportButton", "", {330, 48}, 2, w, {410, 295}, Callback::Of(c, &Menu_SelectGame::OnClick_Report),
-                                 "button_link", true);
+                                 "button_link", kMenuArt);
     b.AddLabel("Label", "Report a vulnerability", 22, 3, &report->gameObject(), {0, 0}, {320, 40})->SetColor(Color::White());
 
     const char* ids[] = {"1A", "2A", "3A", "5A", "1B", "2B", "3B", "5B"};
@@ -188,7 +126,7 @@ void BuildSelectGame(Builder& b, GameObject* root, Menu_PanelControl* control, G
     GameObject* clear = b.Object("ClearData", w, {0, -185});
     auto* cd = clear->AddComponent<ClearData>();
     b.AddLabel("Caption", "Clear the data of", 24, 2, clear, {-430, 0}, {260, 40}, Label::Alignment::Right);
-    cd->input = b.AddInput("ClearDataInput", "Student name", 440, 2, clear, {-50, 0});
+    cd->input = b.AddInput("ClearDataInput", "Student name", {440, 64}, 2, clear, {-50, 0});
     b.AddButton("ClearDataButton", "Clear Data", {240, 64}, 2, clear, {330, 0}, Callback::Of(cd, &ClearData::OnClick_this));
 
     b.AddButton("ScoreLogButton", "Score Log", {250, 80}, 2, w, {-475, -285}, Callback::Of(control, &Menu_PanelControl::ShowScoreLog));
@@ -210,7 +148,7 @@ GameObject* PlacePanel(Builder& b, GameObject* root, Menu_PanelControl* control,
     }
     if (!page) {
         page = b.Page(name, root, kPageDepth);
-        GameObject* w = b.Window(page, {1240, 680}, false);
+        GameObject* w = Window(b, page, {1240, 680}, false);
         b.AddLabel("Title", title, 34, 2, w, {0, 295}, {700, 50});
     }
     Callback back = Callback::Of(control, &Menu_PanelControl::ShowSelectGame);
@@ -222,8 +160,8 @@ GameObject* PlacePanel(Builder& b, GameObject* root, Menu_PanelControl* control,
 
 void BuildUpdate(Builder& b, GameObject* root, Menu_UpdateCheck* check) {
     GameObject* page = b.Page("Panel_Update", root, kUpdateDepth);
-    GameObject* w = b.Window(page, {760, 420}, true);
-    b.AddSprite("Icon", "icon_update", 110, 110, 2, w, {0, 120}, true, false);
+    GameObject* w = Window(b, page, {760, 420}, true);
+    b.AddSprite("Icon", "icon_update", {110, 110}, 2, w, {0, 120}, kMenuArt);
     b.AddLabel("MsgLabel", "A new version of the app is available.", 30, 2, w, {0, 10}, {680, 80});
     check->button_update_now = &b.AddButton("UpdateNowButton", "Update Now", {260, 80}, 2, w, {-160, -130}, {})->gameObject();
     check->button_update_later = &b.AddButton("UpdateLaterButton", "Later", {260, 80}, 2, w, {160, -130}, {})->gameObject();
@@ -234,11 +172,8 @@ void BuildUpdate(Builder& b, GameObject* root, Menu_UpdateCheck* check) {
 
 GameObject* BuildLoading(Builder& b, GameObject* root) {
     GameObject* page = b.Page("Loading", root, kLoadingDepth);
-    Sprite* blocker = b.AddSprite("Blocker", "panel_dim", 1280, 720, 0, page, {0, 0}, false, false);
-    blocker->SetColor(Color{0, 0, 0, 0.35f});
-    blocker->raycastTarget = true;
-    blocker->SetAnchor(page, 0, 0, 0, 0);
-    b.AddSprite("Dial", "loading_dial", 96, 96, 1, page, {0, 0}, false, false)->gameObject().AddComponent<LoadingDial>();
+    b.Blocker(page, page, 0.35f);
+    b.AddSprite("Dial", "loading_dial", {96, 96}, 1, page)->gameObject().AddComponent<LoadingDial>();
     page->SetActive(false);
     return page;
 }
@@ -249,8 +184,8 @@ std::shared_ptr<const engine::Atlas> MenuAtlas(engine::Engine& engine) { return 
 
 void BuildMenuScene(engine::Scene& scene) {
     engine::Engine* e = &scene.engine();
-    Builder b(*e);
     GameObject* root = e->CreateObject("UIRoot");
+    auto b = MakeBuilder(*root);
     auto* ui = root->AddComponent<engine::UIRoot>();
     ui->fitWidth = true;
     ui->fitHeight = true;

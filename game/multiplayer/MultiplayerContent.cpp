@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/fsm/OperationRegistry.h"
-#include "engine/widgets/Atlas.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Grid.h"
 #include "engine/widgets/Label.h"
@@ -13,6 +12,7 @@
 #include "game/multiplayer/Menu_SelectRoom.h"
 #include "game/multiplayer/MultiPlayMsgControl.h"
 #include "game/quiz/NS5A_GenericMultiSelectButton.h"
+#include "game/ui/PanelBuilder.h"
 #include "game/ui/UIContent.h"
 
 namespace ward {
@@ -27,61 +27,26 @@ using engine::Sprite;
 using engine::Vec2;
 
 constexpr int kRoomToggleGroup = 57;
-const Color kText{0.09f, 0.2f, 0.25f, 1};
 
-class Builder {
-public:
-    explicit Builder(engine::Engine& e) : e_(e), atlas_(UIAtlas(e)) {}
+// The lobby's parts, from the shared UI atlas.
+PanelBuilder Builder(GameObject& root) {
+    PanelStyle style = PanelStyle::OnPaper(engine::Label::Alignment::Left);
+    style.captionAlignment = engine::Label::Alignment::Left;  // as the lobby has always had them
+    return PanelBuilder(root, UIAtlas(root.engine()), nullptr, style);
+}
 
-    GameObject* Object(const std::string& name, GameObject* parent, Vec2 at = {0, 0}) {
-        GameObject* o = e_.CreateObject(name, parent);
-        o->transform().SetLocalPosition({at.x, at.y, 0});
-        return o;
-    }
-    Sprite* AddSprite(const std::string& name, const std::string& sprite, Vec2 size, int depth, GameObject* parent, Vec2 at) {
-        Sprite* s = Object(name, parent, at)->AddComponent<Sprite>();
-        s->SetAtlas(atlas_);
-        s->SetSpriteName(sprite);
-        s->SetSize(size.x, size.y);
-        s->SetDepth(depth);
-        s->SetType(Sprite::Type::Sliced);
-        return s;
-    }
-    Label* AddLabel(const std::string& name, const std::string& text, int fontSize, int depth, GameObject* parent, Vec2 at,
-                    Vec2 size) {
-        Label* l = Object(name, parent, at)->AddComponent<Label>();
-        l->SetSize(size.x, size.y);
-        l->SetFontSize(fontSize);
-        l->SetText(text);
-        l->SetDepth(depth);
-        l->SetColor(kText);
-        return l;
-    }
-    Button* AddButton(const std::string& name, const std::string& caption, Vec2 size, int depth, GameObject* parent, Vec2 at,
-                      Callback onClick) {
-        Sprite* s = AddSprite(name, "button_wide", size, depth, parent, at);
-        Button* b = s->gameObject().AddComponent<Button>();
-        if (onClick) b->AddOnClick(std::move(onClick));
-        AddLabel("Label", caption, 28, depth + 1, &s->gameObject(), {0, 0}, {size.x - 16, size.y - 8})->SetColor(Color::White());
-        return b;
-    }
-    Sprite* Blocker(const std::string& name, GameObject* parent, int depth, float alpha) {
-        Sprite* s = AddSprite(name, "panel_dim", {1400, 900}, depth, parent, {0, 0});
-        s->SetType(Sprite::Type::Simple);
-        s->SetColor(Color{0, 0, 0, alpha});
-        s->raycastTarget = true;
-        return s;
-    }
-
-private:
-    engine::Engine& e_;
-    std::shared_ptr<const engine::Atlas> atlas_;
-};
+// A cover at `depth` that takes the taps meant for what lies under it, at a fixed size beyond
+// the design's rather than anchored.
+Sprite* Cover(PanelBuilder& b, const std::string& name, GameObject* parent, int depth, float alpha) {
+    Sprite* s = b.Blocker(parent, nullptr, alpha, depth, name);
+    s->SetSize(1400, 900);
+    return s;
+}
 
 // The lobby: the list view and the in-room view side by side on one page; the menu adds its
 // Back button.
 void BuildLobby(GameObject& root) {
-    Builder b(root.engine());
+    auto b = Builder(root);
     root.AddComponent<engine::Panel>()->SetDepth(10);
     auto* lobby = root.AddComponent<Menu_SelectRoom>();
     lobby->background = b.AddSprite("Background", "panel_popup", {1283, 700}, 0, &root, {0, 0});
@@ -124,20 +89,15 @@ void BuildLobby(GameObject& root) {
     b.AddButton("LeaveButton", "Leave Room", {300, 70}, 2, in, {-200, -200}, Callback::Of(lobby, &Menu_SelectRoom::LeaveRoom));
     in->SetActive(false);
 
-    Sprite* loading = b.Blocker("Loading", &root, 20, 0.5f);
+    Sprite* loading = Cover(b, "Loading", &root, 20, 0.5f);
     b.AddLabel("Label", "Please wait...", 30, 21, &loading->gameObject(), {0, 0}, {400, 50})->SetColor(Color::White());
     lobby->loadingScreen = &loading->gameObject();
 }
 
 // One room row: a toggle (one row selected at a time) that forwards its tap to the lobby.
 void BuildRoomRow(GameObject& root) {
-    Builder b(root.engine());
-    Sprite* back = root.AddComponent<Sprite>();
-    back->SetAtlas(UIAtlas(root.engine()));
-    back->SetSpriteName("panel_option");
-    back->SetType(Sprite::Type::Sliced);
-    back->SetSize(677, 70);
-    back->SetDepth(3);
+    auto b = Builder(root);
+    Sprite* back = b.SpriteOn(root, "panel_option", {677, 70}, 3);
     back->raycastTarget = true;
     Sprite* on = b.AddSprite("selected", "panel_option_selected", {677, 70}, 4, &root, {0, 0});
     on->SetAlpha(0);
@@ -169,7 +129,7 @@ void BuildRoomScrollView(GameObject& root) {
 
 // The partner-message window: the window itself must stay the first child.
 void BuildMessageWindow(GameObject& root) {
-    Builder b(root.engine());
+    auto b = Builder(root);
     root.AddComponent<engine::Panel>()->SetDepth(35);
     auto* control = root.AddComponent<MultiPlayMsgControl>();
     Sprite* window = b.AddSprite("MsgWindow", "panel_dialog", {900, 260}, 2, &root, {0, -200});
@@ -178,7 +138,7 @@ void BuildMessageWindow(GameObject& root) {
     control->tickButton = &b.AddButton("TickButton", "", {90, 90}, 3, &window->gameObject(), {380, -90},
                                       Callback::Of(control, &MultiPlayMsgControl::OnClick_Next))->gameObject();
     window->gameObject().SetActive(false);
-    control->cameraCollider = &b.Blocker("CameraCollider", &root, 1, 0.01f)->gameObject();
+    control->cameraCollider = &Cover(b, "CameraCollider", &root, 1, 0.01f)->gameObject();
     control->cameraCollider->SetActive(false);
     Label* trace = b.AddLabel("DebugLabel", "", 14, 2, &root, {-500, 250}, {260, 200});
     trace->gameObject().SetActive(false);

@@ -9,15 +9,14 @@
 #include "engine/fsm/StateMachine.h"
 #include "engine/platform/Log.h"
 #include "engine/widgets/Atlas.h"
-#include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
-#include "engine/widgets/Sprite.h"
 #include "engine/widgets/UIRoot.h"
 #include "game/core/DocumentReader.h"
 #include "game/core/Constants.h"
 #include "game/core/GameManager.h"
 #include "game/core/ManagerCenter.h"
 #include "game/flow/ScenarioFlowManager.h"
+#include "game/ui/PanelBuilder.h"
 #include "game/ui/UIContent.h"
 #include "game/ui/UIManager.h"
 
@@ -65,6 +64,11 @@ void QuizPreview::Start() {
     } else {
         entries.push_back(list);
     }
+    PanelStyle style;
+    style.captionFontSize = 26;
+    style.captionInset = {20, 8};
+    style.captionAlignment = engine::Label::Alignment::Left;
+    PanelBuilder b(*root, UIAtlas(engine()), nullptr, style);
     float y = 300;
     for (const DocValue* v : entries) {
         const DocDict* quiz = v->Dict();
@@ -73,20 +77,8 @@ void QuizPreview::Start() {
         auto number = id && id->Text() ? DocumentReader::ParseInt(*id->Text()) : std::nullopt;
         if (!number) continue;
         std::string caption = "Quiz " + *id->Text() + ": " + (type && type->Text() ? *type->Text() : std::string("?"));
-        engine::GameObject* b = engine().CreateObject("Open" + *id->Text(), root);
-        b->transform().SetLocalPosition({-440, y, 0});
-        auto* s = b->AddComponent<engine::Sprite>();
-        s->SetAtlas(UIAtlas(engine()));
-        s->SetSpriteName("button_wide");
-        s->SetType(engine::Sprite::Type::Sliced);
-        s->SetSize(360, 64);
-        b->AddComponent<engine::Button>()->AddOnClick(engine::Callback::Of(this, &QuizPreview::Open, *number));
-        engine::GameObject* text = engine().CreateObject("Label", b);
-        auto* l = text->AddComponent<engine::Label>();
-        l->SetFontSize(26);
-        l->SetText(caption);
-        l->SetSize(340, 56);
-        l->SetDepth(1);
+        b.AddButton("Open" + *id->Text(), caption, {360, 64}, 0, root, {-440, y},
+                    engine::Callback::Of(this, &QuizPreview::Open, *number));
         y -= 80;
     }
 }

@@ -18,6 +18,7 @@
 #include "game/records/Menu_ScoreLog.h"
 #include "game/records/SummaryControl.h"
 #include "game/ui/LoadingDial.h"
+#include "game/ui/PanelBuilder.h"
 #include "game/ui/ScreenFrame.h"
 #include "game/ui/UIContent.h"
 
@@ -40,101 +41,49 @@ constexpr int kSummaryDepth = 25;
 // Menu panels lie under every pop-up.
 constexpr int kMenuDepth = 5;
 const Color kErrorColor{0.80f, 0.12f, 0.12f, 1};
-// Dark on the light windows, input fields and rows, as the menu writes.
-const Color kTextColor{0.09f, 0.2f, 0.25f, 1};
 
 // Builds the parts of a records template on the 1280 x 720 design: shared sprites from the UI
 // atlas, the records panels' own from theirs.
-class Builder {
-public:
-    explicit Builder(GameObject& root) : root_(root), ui_(UIAtlas(root.engine())), own_(RecordsAtlas(root.engine())) {}
+using Builder = PanelBuilder;
+constexpr auto kRecordsArt = PanelBuilder::Art::Own;
 
-    GameObject* Object(const std::string& name, GameObject* parent, Vec2 at = {0, 0}) {
-        GameObject* o = root_.engine().CreateObject(name, parent ? parent : &root_);
-        o->transform().SetLocalPosition({at.x, at.y, 0});
-        return o;
-    }
-    Sprite* AddSprite(const std::string& name, const std::string& sprite, float w, float h, int depth, GameObject* parent,
-                      Vec2 at = {0, 0}, bool own = false) {
-        Sprite* s = Object(name, parent, at)->AddComponent<Sprite>();
-        s->SetAtlas(own ? own_ : ui_);
-        s->SetSpriteName(sprite);
-        s->SetSize(w, h);
-        s->SetDepth(depth);
-        if (s->spriteData() && s->spriteData()->borderLeft > 0) s->SetType(Sprite::Type::Sliced);
-        return s;
-    }
-    Label* AddLabel(const std::string& name, const std::string& text, int fontSize, int depth, GameObject* parent,
-                    Vec2 at = {0, 0}, Vec2 size = {300, 40}, Label::Alignment align = Label::Alignment::Center) {
-        Label* l = Object(name, parent, at)->AddComponent<Label>();
-        l->SetFontSize(fontSize);
-        l->SetSize(size.x, size.y);
-        l->SetText(text);
-        l->SetDepth(depth);
-        l->SetAlignment(align);
-        l->SetColor(kTextColor);
-        l->SetOverflow(Label::Overflow::ShrinkContent);
-        return l;
-    }
-    // A button with a centred caption (the caption's object is named "Label").
-    Sprite* AddButton(const std::string& name, const std::string& caption, float w, float h, int depth, GameObject* parent,
-                      Vec2 at, Callback onClick, const std::string& sprite = "button_wide", bool own = false) {
-        Sprite* s = AddSprite(name, sprite, w, h, depth, parent, at, own);
-        s->gameObject().AddComponent<Button>()->AddOnClick(std::move(onClick));
-        if (!caption.empty()) {
-            Label* l = AddLabel("Label", caption, 28, depth + 1, &s->gameObject(), {0, 0}, {w - 16, h - 8});
-            l->SetColor(Color::White());
-        }
-        return s;
-    }
-    engine::InputField* AddInput(const std::string& name, const std::string& hint, float w, GameObject* parent, Vec2 at,
-                                 int depth) {
-        Sprite* back = AddSprite(name, "input_field", w, 60, depth, parent, at, true);
-        Label* text = AddLabel("Text", "", 26, depth + 1, &back->gameObject(), {0, 0}, {w - 24, 48}, Label::Alignment::Left);
-        auto* input = back->gameObject().AddComponent<engine::InputField>();
-        input->label = text;
-        input->characterLimit = 64;
-        input->SetDefaultText(hint);
-        return input;
-    }
-    Label* Marker(const std::string& name, const std::string& text, GameObject* parent, Vec2 at, float w = 380) {
-        Label* l = AddLabel(name, text, 20, 3, parent, at, {w, 28});
-        l->SetColor(kErrorColor);
-        l->gameObject().SetActive(false);
-        return l;
-    }
-    // The dial turning while a request runs; it takes no taps, so the page under it stays as
-    // it was (Submit ignores its own repeats).
-    GameObject* Loading(GameObject* parent, Vec2 at, Label** caption) {
-        GameObject* o = Object("Loading", parent, at);
-        Sprite* dial = AddSprite("Dial", "loading_dial", 64, 64, 6, o);
-        dial->gameObject().AddComponent<LoadingDial>();
-        Label* l = AddLabel("LoadingLabel", "Sending..", 22, 6, o, {0, -52}, {300, 30});
-        if (caption) *caption = l;
-        o->SetActive(false);
-        return o;
-    }
+PanelBuilder MakeBuilder(GameObject& root) {
+    PanelStyle style = PanelStyle::OnPaper();
+    style.overflow = Label::Overflow::ShrinkContent;
+    style.inputFontSize = 26;
+    style.inputInset = {24, 12};
+    style.inputCharacterLimit = 64;
+    return PanelBuilder(root, UIAtlas(root.engine()), RecordsAtlas(root.engine()), style);
+}
 
-private:
-    GameObject& root_;
-    std::shared_ptr<const engine::Atlas> ui_, own_;
-};
+Label* Marker(Builder& b, const std::string& name, const std::string& text, GameObject* parent, Vec2 at, float w = 380) {
+    Label* l = b.AddLabel(name, text, 20, 3, parent, at, {w, 28});
+    l->SetColor(kErrorColor);
+    l->gameObject().SetActive(false);
+    return l;
+}
+
+// The dial turning while a request runs; it takes no taps, so the page under it stays as
+// it was (Submit ignores its own repeats).
+GameObject* Loading(Builder& b, GameObject* parent, Vec2 at, Label** caption) {
+    GameObject* o = b.Object("Loading", parent, at);
+    Sprite* dial = b.AddSprite("Dial", "loading_dial", {64, 64}, 6, o);
+    dial->gameObject().AddComponent<LoadingDial>();
+    Label* l = b.AddLabel("LoadingLabel", "Sending..", 22, 6, o, {0, -52}, {300, 30});
+    if (caption) *caption = l;
+    o->SetActive(false);
+    return o;
+}
 
 void BuildSummary(GameObject& root) {
     root.AddComponent<engine::Panel>()->SetDepth(kSummaryDepth);
-    Builder b(root);
+    auto b = MakeBuilder(root);
     auto* c = root.AddComponent<SummaryControl>();
     // The dimmed screen behind the window takes the taps meant for the scene; it follows the
     // screen (portrait too), and the registry's taller scale only makes it overhang.
     GameObject* frame = b.Object("Frame", &root);
     frame->AddComponent<ScreenFrame>()->SetSize(1280, 720);
-    Sprite* dim = b.AddSprite("Blocker", "panel_dim", 1280, 720, 0, &root);
-    dim->SetColor(Color{0, 0, 0, 0.55f});
-    dim->raycastTarget = true;
-    dim->SetAnchor(frame, 0, 0, 0, 0);
-    Sprite* win = b.AddSprite("Window", "panel_popup", 1000, 500, 1, &root);
-    win->raycastTarget = true;
-    GameObject* w = &win->gameObject();
+    GameObject* w = &b.Window(&root, {1000, 500}, frame)->gameObject();
 
     b.AddLabel("Title", "Scenario Complete", 34, 2, w, {0, 205}, {900, 48});
     b.AddLabel("ScoreCaption", "Your score", 22, 2, w, {-330, 150}, {200, 32});
@@ -144,45 +93,45 @@ void BuildSummary(GameObject& root) {
 
     GameObject* p1 = b.Object("Page1", w);
     b.AddLabel("Prompt", "Enter your student ID", 26, 2, p1, {0, 95}, {600, 36});
-    c->idInputPage1 = b.AddInput("IdInput", "Student ID", 420, p1, {0, 40}, 2);
-    c->idErrorPage1 = b.Marker("IdError", "Please enter your student ID.", p1, {0, -8});
-    b.AddButton("NextButton", "Next", 260, 80, 2, p1, {0, -170}, Callback::Of(c, &SummaryControl::OnClick_NextButton));
+    c->idInputPage1 = b.AddInput("IdInput", "Student ID", {420, 60}, 2, p1, {0, 40});
+    c->idErrorPage1 = Marker(b, "IdError", "Please enter your student ID.", p1, {0, -8});
+    b.AddButton("NextButton", "Next", {260, 80}, 2, p1, {0, -170}, Callback::Of(c, &SummaryControl::OnClick_NextButton));
     c->page1 = p1;
 
     GameObject* p2 = b.Object("Page2", w);
-    c->idInputPage2 = b.AddInput("IdInput", "Student ID", 380, p2, {-220, 70}, 2);
-    c->nameInput = b.AddInput("NameInput", "Name", 380, p2, {220, 70}, 2);
-    c->idErrorPage2 = b.Marker("IdError", "Please enter your student ID.", p2, {-220, 25});
-    c->nameError = b.Marker("NameError", "Please enter your name.", p2, {220, 25});
+    c->idInputPage2 = b.AddInput("IdInput", "Student ID", {380, 60}, 2, p2, {-220, 70});
+    c->nameInput = b.AddInput("NameInput", "Name", {380, 60}, 2, p2, {220, 70});
+    c->idErrorPage2 = Marker(b, "IdError", "Please enter your student ID.", p2, {-220, 25});
+    c->nameError = Marker(b, "NameError", "Please enter your name.", p2, {220, 25});
+    // The - and + buttons beside the year and the group.
+    auto step = [&](const std::string& name, bool up, float x, void (SummaryControl::*op)()) {
+        b.AddButton(name, up ? "+" : "-", {64, 64}, 2, p2, {x, -40}, Callback::Of(c, op), up ? "button_plus" : "button_minus",
+                    kRecordsArt);
+    };
     b.AddLabel("YearCaption", "Year", 24, 2, p2, {-390, -40}, {100, 32});
-    b.AddButton("YearMinus", "-", 64, 64, 2, p2, {-290, -40}, Callback::Of(c, &SummaryControl::MinusYear), "button_minus", true);
+    step("YearMinus", false, -290, &SummaryControl::MinusYear);
     c->yearLabel = b.AddLabel("YearLabel", "", 28, 2, p2, {-200, -40}, {100, 40});
-    b.AddButton("YearPlus", "+", 64, 64, 2, p2, {-110, -40}, Callback::Of(c, &SummaryControl::AddYear), "button_plus", true);
+    step("YearPlus", true, -110, &SummaryControl::AddYear);
     b.AddLabel("ClassCaption", "Group", 24, 2, p2, {50, -40}, {100, 32});
-    b.AddButton("ClassMinus", "-", 64, 64, 2, p2, {150, -40}, Callback::Of(c, &SummaryControl::MinusClass), "button_minus", true);
+    step("ClassMinus", false, 150, &SummaryControl::MinusClass);
     c->classLabel = b.AddLabel("ClassLabel", "", 28, 2, p2, {240, -40}, {100, 40});
-    b.AddButton("ClassPlus", "+", 64, 64, 2, p2, {330, -40}, Callback::Of(c, &SummaryControl::AddClass), "button_plus", true);
-    b.AddButton("SubmitButton", "Submit", 260, 80, 2, p2, {0, -170}, Callback::Of(c, &SummaryControl::OnClick_SubmitButton));
+    step("ClassPlus", true, 330, &SummaryControl::AddClass);
+    b.AddButton("SubmitButton", "Submit", {260, 80}, 2, p2, {0, -170}, Callback::Of(c, &SummaryControl::OnClick_SubmitButton));
     c->page2 = p2;
 
     GameObject* p3 = b.Object("Page3", w);
     c->resultLabel = b.AddLabel("ResultLabel", "", 32, 2, p3, {0, 30}, {800, 48});
-    b.AddButton("MenuButton", "Menu", 260, 80, 2, p3, {0, -170}, Callback::Of(c, &SummaryControl::OnClick_MenuButton));
+    b.AddButton("MenuButton", "Menu", {260, 80}, 2, p3, {0, -170}, Callback::Of(c, &SummaryControl::OnClick_MenuButton));
     c->page3 = p3;
 
     Label* loading = nullptr;
-    c->loadingGO = b.Loading(w, {0, -90}, &loading);
+    c->loadingGO = Loading(b, w, {0, -90}, &loading);
     c->loadingLabel = loading;
 }
 
 void BuildRecordRow(GameObject& root) {
-    Builder b(root);
-    Sprite* back = root.AddComponent<Sprite>();
-    back->SetAtlas(RecordsAtlas(root.engine()));
-    back->SetSpriteName("panel_row");
-    back->SetType(Sprite::Type::Sliced);
-    back->SetSize(1000, 70);
-    back->SetDepth(1);
+    auto b = MakeBuilder(root);
+    b.SpriteOn(root, "panel_row", {1000, 70}, 1, kRecordsArt);
     auto* row = root.AddComponent<Menu_Record>();
     auto cell = [&](const char* name, float from, float to, Label::Alignment align) {
         Label* l = b.AddLabel(name, "", 24, 2, &root, {0, 0}, {100, 40}, align);
@@ -194,7 +143,7 @@ void BuildRecordRow(GameObject& root) {
     row->gameIdLabel = cell("GameIdLabel", 0.22f, 0.33f, Label::Alignment::Left);
     row->gameTitleLabel = cell("GameTitleLabel", 0.33f, 0.8f, Label::Alignment::Left);
     row->scoreLabel = cell("ScoreLabel", 0.8f, 0.9f, Label::Alignment::Center);
-    row->submittedSprite = b.AddSprite("SubmittedSprite", "icon_alert", 44, 44, 2, &root, {0, 0}, true);
+    row->submittedSprite = b.AddSprite("SubmittedSprite", "icon_alert", {44, 44}, 2, &root, {0, 0}, kRecordsArt);
     row->submittedSprite->SetRightAnchor(&root, 1, -20);
 }
 
@@ -203,14 +152,14 @@ Widget* Board(GameObject& root, Builder& b, const std::string& title) {
     root.AddComponent<engine::Panel>()->SetDepth(kMenuDepth);
     Widget* board = root.AddComponent<Widget>();
     board->SetSize(1100, 700);
-    Sprite* back = b.AddSprite("Background", "panel_folder", 1100, 700, 0, &root);
+    Sprite* back = b.AddSprite("Background", "panel_folder", {1100, 700}, 0, &root);
     back->raycastTarget = true;
     b.AddLabel("Title", title, 34, 2, &root, {-300, 300}, {400, 48});
     return board;
 }
 
 void BuildScoreLog(GameObject& root) {
-    Builder b(root);
+    auto b = MakeBuilder(root);
     Board(root, b, "Score Log");
     auto* c = root.AddComponent<Menu_ScoreLog>();
     const std::pair<const char*, float> headers[] = {{"Date", -390}, {"Scenario", -170}, {"Score", 350}};
@@ -227,27 +176,22 @@ void BuildScoreLog(GameObject& root) {
     clip->SetClipping(engine::Panel::Clipping::Clip);
     clip->SetClipRegion({0, 0}, {1040, 480});
     c->scrollView = list->AddComponent<engine::ScrollView>();
-    Sprite* track = b.AddSprite("ScrollBar", "scrollbar_track", 16, 480, 2, &root, {530, -10});
+    Sprite* track = b.AddSprite("ScrollBar", "scrollbar_track", {16, 480}, 2, &root, {530, -10});
     auto* bar = track->gameObject().AddComponent<engine::ScrollBar>();
     bar->direction = engine::Slider::Direction::Vertical;
-    bar->foreground = b.AddSprite("Thumb", "scrollbar_thumb", 16, 480, 3, &track->gameObject());
+    bar->foreground = b.AddSprite("Thumb", "scrollbar_thumb", {16, 480}, 3, &track->gameObject());
     c->scrollView->verticalScrollBar = bar;
 
-    b.AddButton("SubmitButton", "Submit", 260, 70, 2, &root, {380, -300}, Callback::Of(c, &Menu_ScoreLog::OnClick_Submit));
+    b.AddButton("SubmitButton", "Submit", {260, 70}, 2, &root, {380, -300}, Callback::Of(c, &Menu_ScoreLog::OnClick_Submit));
     // For the menu to bind to its panel switcher.
-    b.AddButton("BackButton", "Back", 200, 70, 2, &root, {-420, -300}, Callback());
-    c->loadingGO = b.Loading(&root, {0, -300}, nullptr);
+    b.AddButton("BackButton", "Back", {200, 70}, 2, &root, {-420, -300}, Callback());
+    c->loadingGO = Loading(b, &root, {0, -300}, nullptr);
     root.SetActive(false);  // shown by the menu's panel switcher, which refreshes it
 }
 
 void BuildHighScoreRow(GameObject& root) {
-    Builder b(root);
-    Sprite* back = root.AddComponent<Sprite>();
-    back->SetAtlas(RecordsAtlas(root.engine()));
-    back->SetSpriteName("panel_row");
-    back->SetType(Sprite::Type::Sliced);
-    back->SetSize(1000, 44);
-    back->SetDepth(1);
+    auto b = MakeBuilder(root);
+    b.SpriteOn(root, "panel_row", {1000, 44}, 1, kRecordsArt);
     auto cell = [&](const char* name, float from, float to, Label::Alignment align) {
         Label* l = b.AddLabel(name, "", 22, 2, &root, {0, 0}, {100, 36}, align);
         l->SetLeftAnchor(&root, from, 8);
@@ -260,7 +204,7 @@ void BuildHighScoreRow(GameObject& root) {
 }
 
 void BuildHighScores(GameObject& root) {
-    Builder b(root);
+    auto b = MakeBuilder(root);
     Widget* board = Board(root, b, "Top Ten");
     (void)board;
     auto* c = root.AddComponent<Menu_PanelHighScores>();
@@ -272,7 +216,7 @@ void BuildHighScores(GameObject& root) {
     GameObject* bar = b.Object("TabBar", &root, {0, 240});
     for (int i = 0; i < Menu_PanelHighScores::kTabs; ++i) {
         std::string id = names[i];
-        Sprite* tab = b.AddButton("Tab_" + id, "", 128, 60, 2, bar, {-472.5f + 135.0f * static_cast<float>(i), 0},
+        Button* tab = b.AddButton("Tab_" + id, "", {128, 60}, 2, bar, {-472.5f + 135.0f * static_cast<float>(i), 0},
                                   Callback::Of(c, shows[i]), "tab");
         Label* caption = b.AddLabel("Label", id.substr(0, 2) + " " + id.substr(2), 22, 3, &tab->gameObject(), {0, 0}, {112, 40});
         caption->SetColor(c->deselectedColor);
@@ -281,8 +225,8 @@ void BuildHighScores(GameObject& root) {
     const std::pair<const char*, float> headers[] = {{"Rank", -470}, {"Name", -200}, {"Group", 160}, {"Score", 390}};
     for (auto& [text, x] : headers) b.AddLabel(std::string("Header") + text, text, 22, 2, &root, {x, 195}, {140, 30});
     c->container = b.Object("List", &root, {0, 0});
-    c->loadingGO = b.Loading(&root, {0, -300}, nullptr);
-    b.AddButton("BackButton", "Back", 200, 70, 2, &root, {-420, -300}, Callback());
+    c->loadingGO = Loading(b, &root, {0, -300}, nullptr);
+    b.AddButton("BackButton", "Back", {200, 70}, 2, &root, {-420, -300}, Callback());
     root.SetActive(false);  // shown by the menu's panel switcher, which fetches the first tab
 }
 

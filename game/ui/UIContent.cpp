@@ -20,8 +20,8 @@
 #include "game/ui/ConfirmationController.h"
 #include "game/ui/DialogControl.h"
 #include "game/ui/LoadingDial.h"
+#include "game/ui/PanelBuilder.h"
 #include "game/ui/PopMsgControl.h"
-#include "game/ui/ScreenFrame.h"
 #include "game/ui/SplashScreenControl.h"
 #include "game/ui/TopMsgControl.h"
 
@@ -37,153 +37,75 @@ using engine::Widget;
 
 namespace {
 
-// Ink for text on the light paper of pop-ups and folders, as the menu and quizzes use.
-const Color kInk{0.09f, 0.2f, 0.25f, 1};
-
 struct AtlasCache {
     std::map<std::string, std::shared_ptr<const engine::Atlas>, std::less<>> atlases;
 };
 
-// Edges as (relative, absolute) pairs on a target, the way anchors are written.
-struct Edge {
-    float relative, absolute;
-};
+using B = PanelBuilder;
 
-// Builds a panel's parts on a template root. Layout is for the 1280 x 720 design: parts that
-// belong to a screen edge anchor to the root's ScreenFrame, windows sit centred at a fixed
-// size (a root fitting width and height keeps the whole design on a portrait screen, and the
-// edge-anchored parts take the extra height).
-class Parts {
-public:
-    Parts(GameObject& root, int panelDepth) : root_(root), atlas_(UIAtlas(root.engine())) {
-        root.AddComponent<engine::Panel>()->SetDepth(panelDepth);
-        frame = root.AddComponent<ScreenFrame>();
-        frame->SetSize(1280, 720);
-    }
-
-    ScreenFrame* frame;
-
-    GameObject* Object(const std::string& name, GameObject* parent = nullptr) {
-        return root_.engine().CreateObject(name, parent ? parent : &root_);
-    }
-    Sprite* AddSprite(const std::string& name, const std::string& sprite, float w, float h, int depth,
-                      GameObject* parent = nullptr, bool sliced = false) {
-        Sprite* s = Object(name, parent)->AddComponent<Sprite>();
-        s->SetAtlas(atlas_);
-        s->SetSpriteName(sprite);
-        s->SetSize(w, h);
-        s->SetDepth(depth);
-        if (sliced) s->SetType(Sprite::Type::Sliced);
-        return s;
-    }
-    Label* AddLabel(const std::string& name, const std::string& text, int fontSize, int depth, GameObject* parent,
-                    Label::Alignment align = Label::Alignment::Left) {
-        Label* l = Object(name, parent)->AddComponent<Label>();
-        l->SetFontSize(fontSize);
-        l->SetText(text);
-        l->SetDepth(depth);
-        l->SetAlignment(align);
-        return l;
-    }
-    // A caption filling its button, less a margin.
-    Label* Caption(Widget* button, const std::string& text, int fontSize) {
-        Label* l = AddLabel("Label", text, fontSize, button->depth() + 1, &button->gameObject(), Label::Alignment::Center);
-        Fill(l, &button->gameObject(), 8);
-        return l;
-    }
-    static Button* Clickable(Widget* w, Callback onClick) {
-        Button* b = w->gameObject().AddComponent<Button>();
-        b->AddOnClick(std::move(onClick));
-        return b;
-    }
-    // A dimmed screen behind a window that takes the taps meant for what lies under it.
-    Sprite* Blocker() {
-        Sprite* s = AddSprite("Blocker", "panel_dim", 1280, 720, 0);
-        s->SetColor(Color{0, 0, 0, 0.55f});
-        s->raycastTarget = true;
-        Fill(s, &root_, 0);
-        return s;
-    }
-
-    static void Anchor(Widget* w, GameObject* target, Edge l, Edge b, Edge r, Edge t) {
-        w->SetLeftAnchor(target, l.relative, l.absolute);
-        w->SetBottomAnchor(target, b.relative, b.absolute);
-        w->SetRightAnchor(target, r.relative, r.absolute);
-        w->SetTopAnchor(target, t.relative, t.absolute);
-    }
-    static void Fill(Widget* w, GameObject* target, float margin) {
-        Anchor(w, target, {0, margin}, {0, margin}, {1, -margin}, {1, -margin});
-    }
-    // Fixed size, one horizontal and one vertical edge pinned.
-    static void Pin(Widget* w, GameObject* target, bool right, float x, bool top, float y) {
-        if (right) w->SetRightAnchor(target, 1, x);
-        else w->SetLeftAnchor(target, 0, x);
-        if (top) w->SetTopAnchor(target, 1, y);
-        else w->SetBottomAnchor(target, 0, y);
-    }
-
-private:
-    GameObject& root_;
-    std::shared_ptr<const engine::Atlas> atlas_;
-};
+// A panel root at `depth`, its parts from the shared UI atlas.
+PanelBuilder Parts(GameObject& root, int depth) {
+    PanelBuilder::MakePanel(root, depth);
+    return PanelBuilder(root, UIAtlas(root.engine()));
+}
 
 void BuildDialog(GameObject& root) {
-    Parts p(root, 30);
+    auto p = Parts(root, 30);
     auto* d = root.AddComponent<DialogControl>();
-    Sprite* box = p.AddSprite("Box", "panel_dialog", 1240, 210, 0, nullptr, true);
+    Sprite* box = p.AddSprite("Box", "panel_dialog", {1240, 210}, 0);
     box->raycastTarget = true;
-    Parts::Anchor(box, &root, {0, 20}, {0, 20}, {1, -20}, {0, 230});
+    B::Anchor(box, &root, {0, 20}, {0, 20}, {1, -20}, {0, 230});
     GameObject* b = &box->gameObject();
-    d->portraitSprite = p.AddSprite("Portrait", "portrait_nurse", 180, 180, 1, b);
-    Parts::Pin(d->portraitSprite.Get(), b, false, 20, false, 15);
+    d->portraitSprite = p.AddSprite("Portrait", "portrait_nurse", {180, 180}, 1, b);
+    B::Pin(d->portraitSprite.Get(), b, false, 20, false, 15);
     d->textLabel = p.AddLabel("Text", "", 28, 1, b);
     d->textLabel->SetOverflow(Label::Overflow::ClampContent);
-    Parts::Anchor(d->textLabel.Get(), b, {0, DialogControl::kTextLeft}, {0, 20}, {1, -170}, {1, -20});
-    d->backButtonSprite = p.AddSprite("BackButton", "button_back", 130, 70, 2, b);
-    Parts::Pin(d->backButtonSprite.Get(), b, true, -20, true, -20);
-    Parts::Clickable(d->backButtonSprite.Get(), Callback::Of(d, &DialogControl::OnClick_BackButton));
-    d->nextButtonSprite = p.AddSprite("NextButton", "button_next", 130, 70, 2, b);
-    Parts::Pin(d->nextButtonSprite.Get(), b, true, -20, false, 20);
-    Parts::Clickable(d->nextButtonSprite.Get(), Callback::Of(d, &DialogControl::OnClick_NextButton));
+    B::Anchor(d->textLabel.Get(), b, {0, DialogControl::kTextLeft}, {0, 20}, {1, -170}, {1, -20});
+    d->backButtonSprite = p.AddSprite("BackButton", "button_back", {130, 70}, 2, b);
+    B::Pin(d->backButtonSprite.Get(), b, true, -20, true, -20);
+    B::Clickable(d->backButtonSprite.Get(), Callback::Of(d, &DialogControl::OnClick_BackButton));
+    d->nextButtonSprite = p.AddSprite("NextButton", "button_next", {130, 70}, 2, b);
+    B::Pin(d->nextButtonSprite.Get(), b, true, -20, false, 20);
+    B::Clickable(d->nextButtonSprite.Get(), Callback::Of(d, &DialogControl::OnClick_NextButton));
     GameObject* next = &d->nextButtonSprite->gameObject();
-    d->nextIconSprite = p.AddSprite("NextIcon", "icon_next", 48, 48, 3, next);
-    d->tickIconSprite = p.AddSprite("TickIcon", "icon_tick", 48, 48, 3, next);
+    d->nextIconSprite = p.AddSprite("NextIcon", "icon_next", {48, 48}, 3, next);
+    d->tickIconSprite = p.AddSprite("TickIcon", "icon_tick", {48, 48}, 3, next);
 }
 
 void BuildBaseUI(GameObject& root) {
-    Parts p(root, 0);
+    auto p = Parts(root, 0);
     auto* hud = root.AddComponent<BaseUIControl>();
-    Sprite* box = p.AddSprite("ScoreBox", "panel_score", 240, 72, 0, nullptr, true);
-    Parts::Pin(box, &root, false, 20, true, -20);
-    hud->scoreLabel = p.AddLabel("ScoreLabel", "0", 36, 1, &box->gameObject(), Label::Alignment::Center);
-    Parts::Fill(hud->scoreLabel.Get(), &box->gameObject(), 8);
-    Sprite* notes = p.AddSprite("CaseNoteButton", "button_casenote", 96, 96, 0);
-    Parts::Pin(notes, &root, true, -20, true, -20);
-    Parts::Clickable(notes, Callback::Of(hud, &BaseUIControl::OnClick_CaseNoteButton));
-    hud->caseNoteNotificationSprite = p.AddSprite("CaseNoteNotification", "marker_attention", 32, 32, 2, &notes->gameObject());
+    Sprite* box = p.AddSprite("ScoreBox", "panel_score", {240, 72}, 0);
+    B::Pin(box, &root, false, 20, true, -20);
+    hud->scoreLabel = p.AddLabel("ScoreLabel", "0", 36, 1, &box->gameObject(), {0, 0}, {}, Label::Alignment::Center);
+    B::Fill(hud->scoreLabel.Get(), &box->gameObject(), 8);
+    Sprite* notes = p.AddSprite("CaseNoteButton", "button_casenote", {96, 96}, 0);
+    B::Pin(notes, &root, true, -20, true, -20);
+    B::Clickable(notes, Callback::Of(hud, &BaseUIControl::OnClick_CaseNoteButton));
+    hud->caseNoteNotificationSprite = p.AddSprite("CaseNoteNotification", "marker_attention", {32, 32}, 2, &notes->gameObject());
     hud->caseNoteNotificationSprite->transform().SetLocalPosition({40, 40, 0});
     hud->caseNoteNotificationSprite->gameObject().SetActive(false);
-    hud->generalNotificationSprite = p.AddSprite("NotificationButton", "button_notification", 96, 96, 0);
-    Parts::Pin(hud->generalNotificationSprite.Get(), &root, true, -136, true, -20);
-    Parts::Clickable(hud->generalNotificationSprite.Get(), Callback::Of(hud, &BaseUIControl::OnClicnk_NotificationButton));
+    hud->generalNotificationSprite = p.AddSprite("NotificationButton", "button_notification", {96, 96}, 0);
+    B::Pin(hud->generalNotificationSprite.Get(), &root, true, -136, true, -20);
+    B::Clickable(hud->generalNotificationSprite.Get(), Callback::Of(hud, &BaseUIControl::OnClicnk_NotificationButton));
     hud->generalNotificationSprite->gameObject().SetActive(false);
     root.SetActive(false);  // shown by the flow (ShowBaseUI, StartBasicUI)
 }
 
 void BuildCaseNote(GameObject& root) {
-    Parts p(root, 32);  // over the dialog: the HUD button opens the notes while a line is showing
+    auto p = Parts(root, 32);  // over the dialog: the HUD button opens the notes while a line is showing
     auto* c = root.AddComponent<CaseNoteControl>();
     // The chosen tab is white paper, the others grey-blue: dark ink on the one, grey on the rest.
-    c->selectedColor = kInk;
+    c->selectedColor = kPaperInk;
     c->deselectColor = Color{0.3f, 0.36f, 0.4f, 1};
-    p.Blocker();
-    Sprite* folder = p.AddSprite("Folder", "panel_folder", 1120, 640, 1, nullptr, true);
-    Parts::Anchor(folder, &root, {0, 80}, {0, 40}, {1, -80}, {1, -40});
+    p.Blocker(&root, &root);
+    Sprite* folder = p.AddSprite("Folder", "panel_folder", {1120, 640}, 1);
+    B::Anchor(folder, &root, {0, 80}, {0, 40}, {1, -80}, {1, -40});
     GameObject* f = &folder->gameObject();
 
     GameObject* bar = p.Object("TabBar", f);
     Widget* barArea = bar->AddComponent<Widget>();
-    Parts::Anchor(barArea, f, {0, 20}, {1, -90}, {1, -120}, {1, -20});
+    B::Anchor(barArea, f, {0, 20}, {1, -90}, {1, -120}, {1, -20});
     const char* names[] = {"Tab_Clinical", "Tab_Labs", "Tab_Diagnosis", "Tab_ProgressNote", "Tab_IMR"};
     const char* captions[] = {"Clinical", "Labs", "Diagnosis", "Progress Note", "IMR"};
     void (CaseNoteControl::*clicks[])() = {&CaseNoteControl::OnClick_Clinical, &CaseNoteControl::OnClick_Labs,
@@ -191,19 +113,19 @@ void BuildCaseNote(GameObject& root) {
                                            &CaseNoteControl::OnClick_IMR};
     for (int i = 0; i < CaseNoteControl::kTabCount; ++i) {
         auto& tab = c->tabs[static_cast<std::size_t>(i)];
-        tab.sprite = p.AddSprite(names[i], "tab", 190, 70, 2, bar, true);
+        tab.sprite = p.AddSprite(names[i], "tab", {190, 70}, 2, bar);
         float a = static_cast<float>(i) / CaseNoteControl::kTabCount, z = static_cast<float>(i + 1) / CaseNoteControl::kTabCount;
-        Parts::Anchor(tab.sprite.Get(), bar, {a, 4}, {0, 0}, {z, -4}, {1, 0});
-        Parts::Clickable(tab.sprite.Get(), Callback::Of(c, clicks[i]));
+        B::Anchor(tab.sprite.Get(), bar, {a, 4}, {0, 0}, {z, -4}, {1, 0});
+        B::Clickable(tab.sprite.Get(), Callback::Of(c, clicks[i]));
         tab.label = p.Caption(tab.sprite.Get(), captions[i], 22);
     }
-    Sprite* close = p.AddSprite("CloseButton", "button_close", 72, 72, 3, f);
-    Parts::Pin(close, f, true, -24, true, -20);
-    Parts::Clickable(close, Callback::Of(c, &CaseNoteControl::OnClick_CloseButton));
+    Sprite* close = p.AddSprite("CloseButton", "button_close", {72, 72}, 3, f);
+    B::Pin(close, f, true, -24, true, -20);
+    B::Clickable(close, Callback::Of(c, &CaseNoteControl::OnClick_CloseButton));
 
     GameObject* clinical = p.Object("ClinicalPage", f);
     Widget* page = clinical->AddComponent<Widget>();
-    Parts::Anchor(page, f, {0, 40}, {0, 30}, {1, -40}, {1, -110});
+    B::Anchor(page, f, {0, 40}, {0, 30}, {1, -40}, {1, -110});
     c->clinicalObject = clinical;
     engine::Handle<Label>* texts[] = {&c->scenarioLabel, &c->presentLabel, &c->pastLabel};
     const char* textNames[] = {"ScenarioLabel", "PresentLabel", "PastLabel"};
@@ -215,9 +137,9 @@ void BuildCaseNote(GameObject& root) {
         h->SetFont("bold");
         h->SetColor(Color{0.12f, 0.45f, 0.52f, 1});
         h->SetSize(1040, 30);
-        Parts::Anchor(h, clinical, {0, 0}, {top, -36}, {1, 0}, {top, -6});
+        B::Anchor(h, clinical, {0, 0}, {top, -36}, {1, 0}, {top, -6});
         Label* l = p.AddLabel(textNames[i], "", 22, 2, clinical);
-        l->SetColor(kInk);
+        l->SetColor(kPaperInk);
         l->SetOverflow(Label::Overflow::ResizeHeight);
         l->SetPivot({0.5f, 1});
         l->SetSize(1040, 30);
@@ -237,67 +159,62 @@ void BuildCaseNote(GameObject& root) {
     c->otherTabObject = other;
     c->scrollView = other->AddComponent<engine::ScrollView>();
     c->generalLabel = p.AddLabel("GeneralLabel", "", 24, 2, other);
-    c->generalLabel->SetColor(kInk);
+    c->generalLabel->SetColor(kPaperInk);
     c->generalLabel->SetOverflow(Label::Overflow::ResizeHeight);
     c->generalLabel->SetPivot({0.5f, 1});
     c->generalLabel->SetSize(980, 40);
     c->generalLabel->transform().SetLocalPosition({0, 245, 0});
-    Sprite* track = p.AddSprite("ScrollBar", "scrollbar_track", 16, 500, 2, f);
+    Sprite* track = p.AddSprite("ScrollBar", "scrollbar_track", {16, 500}, 2, f);
     track->transform().SetLocalPosition({510, -40, 0});
     auto* scroll = track->gameObject().AddComponent<engine::ScrollBar>();
     scroll->direction = engine::Slider::Direction::Vertical;
-    scroll->foreground = p.AddSprite("Thumb", "scrollbar_thumb", 16, 500, 3, &track->gameObject());
+    scroll->foreground = p.AddSprite("Thumb", "scrollbar_thumb", {16, 500}, 3, &track->gameObject());
     c->scrollView->verticalScrollBar = scroll;
 }
 
-Sprite* Window(Parts& p, GameObject& root, float w, float h) {
-    p.Blocker();
-    Sprite* win = p.AddSprite("Window", "panel_popup", w, h, 1, &root, true);
-    return win;
+// A message window over a dimmed screen: the message above, the buttons along the bottom.
+GameObject* MessageWindow(PanelBuilder& p, GameObject& root, engine::Handle<Label>& message) {
+    GameObject* w = &p.Window(&root, {720, 400}, &root)->gameObject();
+    message = p.AddLabel("MsgLabel", "", 30, 2, w, {0, 0}, {}, Label::Alignment::Center);
+    message->SetColor(kPaperInk);
+    B::Anchor(message.Get(), w, {0, 40}, {0, 130}, {1, -40}, {1, -40});
+    return w;
+}
+
+// A wide button on the window's bottom edge, `x` from its left (or right) edge; its caption.
+Label* WindowButton(PanelBuilder& p, GameObject* w, const std::string& name, const std::string& caption, bool right,
+                    float x, Callback onClick) {
+    Sprite* button = p.AddSprite(name, "button_wide", {260, 80}, 2, w);
+    B::Pin(button, w, right, x, false, 30);
+    B::Clickable(button, std::move(onClick));
+    return p.Caption(button, caption, 28);
 }
 
 void BuildPopMsg(GameObject& root) {
-    Parts p(root, 40);
+    auto p = Parts(root, 40);
     auto* c = root.AddComponent<PopMsgControl>();
-    Sprite* win = Window(p, root, 720, 400);
-    GameObject* w = &win->gameObject();
-    c->msglabel = p.AddLabel("MsgLabel", "", 30, 2, w, Label::Alignment::Center);
-    c->msglabel->SetColor(kInk);
-    Parts::Anchor(c->msglabel.Get(), w, {0, 40}, {0, 130}, {1, -40}, {1, -40});
-    Sprite* ok = p.AddSprite("OKButton", "button_wide", 260, 80, 2, w, true);
-    Parts::Pin(ok, w, false, 230, false, 30);
-    Parts::Clickable(ok, Callback::Of(c, &PopMsgControl::OnClick_OK));
-    c->txtButton = p.Caption(ok, "OK", 28);
+    GameObject* w = MessageWindow(p, root, c->msglabel);
+    c->txtButton = WindowButton(p, w, "OKButton", "OK", false, 230, Callback::Of(c, &PopMsgControl::OnClick_OK));
 }
 
 void BuildConfirmation(GameObject& root) {
-    Parts p(root, 50);
+    auto p = Parts(root, 50);
     auto* c = root.AddComponent<ConfirmationController>();
-    Sprite* win = Window(p, root, 720, 400);
-    GameObject* w = &win->gameObject();
-    c->msglabel = p.AddLabel("MsgLabel", "", 30, 2, w, Label::Alignment::Center);
-    c->msglabel->SetColor(kInk);
-    Parts::Anchor(c->msglabel.Get(), w, {0, 40}, {0, 130}, {1, -40}, {1, -40});
-    Sprite* ok = p.AddSprite("OKButton", "button_wide", 260, 80, 2, w, true);
-    Parts::Pin(ok, w, false, 70, false, 30);
-    Parts::Clickable(ok, Callback::Of(c, &ConfirmationController::OnClickOK));
-    p.Caption(ok, "OK", 28);
-    Sprite* cancel = p.AddSprite("CancelButton", "button_wide", 260, 80, 2, w, true);
-    Parts::Pin(cancel, w, true, -70, false, 30);
-    Parts::Clickable(cancel, Callback::Of(c, &ConfirmationController::OnClickCancel));
-    p.Caption(cancel, "Cancel", 28);
+    GameObject* w = MessageWindow(p, root, c->msglabel);
+    WindowButton(p, w, "OKButton", "OK", false, 70, Callback::Of(c, &ConfirmationController::OnClickOK));
+    WindowButton(p, w, "CancelButton", "Cancel", true, -70, Callback::Of(c, &ConfirmationController::OnClickCancel));
 }
 
 // In 20% of the fade, held, out in the last 20%.
 float InHoldOut(float t) { return std::clamp(std::min(t, 1 - t) / 0.2f, 0.0f, 1.0f); }
 
 void BuildTopMsg(GameObject& root) {
-    Parts p(root, 35);
+    auto p = Parts(root, 35);
     auto* c = root.AddComponent<TopMsgControl>();
-    Sprite* back = p.AddSprite("Background", "panel_banner", 960, 100, 0, nullptr, true);
-    Parts::Anchor(back, &root, {0, 160}, {1, -124}, {1, -160}, {1, -24});
-    c->OnceMsgLabel = p.AddLabel("MsgLabel", "", 30, 1, &back->gameObject(), Label::Alignment::Center);
-    Parts::Fill(c->OnceMsgLabel.Get(), &back->gameObject(), 12);
+    Sprite* back = p.AddSprite("Background", "panel_banner", {960, 100}, 0);
+    B::Anchor(back, &root, {0, 160}, {1, -124}, {1, -160}, {1, -24});
+    c->OnceMsgLabel = p.AddLabel("MsgLabel", "", 30, 1, &back->gameObject(), {0, 0}, {}, Label::Alignment::Center);
+    B::Fill(c->OnceMsgLabel.Get(), &back->gameObject(), 12);
     auto fade = [](Widget* w, float to) {
         auto* t = w->gameObject().AddComponent<engine::TweenAlpha>();
         t->from = 0;
@@ -314,18 +231,18 @@ void BuildTopMsg(GameObject& root) {
 }
 
 void BuildLoadingDial(GameObject& root) {
-    Parts p(root, 45);
-    Sprite* dial = p.AddSprite("Dial", "loading_dial", 96, 96, 1);
+    auto p = Parts(root, 45);
+    Sprite* dial = p.AddSprite("Dial", "loading_dial", {96, 96}, 1);
     dial->gameObject().AddComponent<LoadingDial>();
 }
 
 void BuildSplash(GameObject& root) {
-    Parts p(root, 60);
+    auto p = Parts(root, 60);
     auto* c = root.AddComponent<SplashScreenControl>();
-    Sprite* back = p.AddSprite("Background", "panel_dim", 1280, 720, 0);
+    Sprite* back = p.AddSprite("Background", "panel_dim", {1280, 720}, 0);
     back->SetColor(Color{1, 1, 1, 1});
-    Parts::Fill(back, &root, 0);
-    Sprite* logo = p.AddSprite("Logo", "splash_logo", 480, 240, 1);
+    B::Fill(back, &root, 0);
+    Sprite* logo = p.AddSprite("Logo", "splash_logo", {480, 240}, 1);
     auto* fade = logo->gameObject().AddComponent<engine::TweenAlpha>();
     fade->from = 0;
     fade->to = 1;

@@ -15,7 +15,6 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/DragDropItem.h"
 #include "engine/widgets/Label.h"
-#include "engine/widgets/Panel.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/UIRoot.h"
@@ -33,7 +32,7 @@
 #include "game/scenarios/ns1a/NS1A_SceneHandler.h"
 #include "game/scenarios/kit/ExerciseContent.h"
 #include "game/scenarios/kit/ScenarioKit.h"
-#include "game/ui/ScreenFrame.h"
+#include "game/ui/PanelBuilder.h"
 #include "game/ward/Figure.h"
 #include "game/ward/ObjectVisibility.h"
 #include "game/ward/Shapes.h"
@@ -99,121 +98,88 @@ GameObject* RaisedBed(engine::Engine& e, GameObject* space) {
 
 // --- UI --------------------------------------------------------------------------------------
 
-struct Ui {
-    engine::Engine& e;
-    std::shared_ptr<engine::Atlas> atlas;
-    const ExerciseContent& words;
+engine::Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
 
-    GameObject* Panel(GameObject* uiRoot, const std::string& name) {
-        GameObject* root = e.CreateObject(name, uiRoot);
-        root->AddComponent<engine::Panel>()->SetDepth(kExerciseDepth);
-        root->AddComponent<ScreenFrame>()->SetSize(1280, 720);
-        return root;
-    }
-    engine::Sprite* Sprite(GameObject* parent, const std::string& name, const std::string& sprite, Vec3 at, float w, float h, int depth) {
-        GameObject* go = e.CreateObject(name, parent);
-        go->transform().SetLocalPosition(at);
-        auto* s = go->AddComponent<engine::Sprite>();
-        s->SetAtlas(atlas);
-        s->SetSpriteName(sprite);
-        s->SetSize(w, h);
-        s->SetDepth(depth);
-        // Cards and buttons keep their rounded corners at any size.
-        if (const auto* data = atlas ? atlas->Find(sprite) : nullptr)
-            if (data->borderLeft + data->borderBottom + data->borderRight + data->borderTop > 0) s->SetType(engine::Sprite::Type::Sliced);
-        return s;
-    }
-    engine::Label* Text(GameObject* parent, const std::string& name, const std::string& text, Vec3 at, float w, float h,
-                        int size, int depth) {
-        GameObject* go = e.CreateObject(name, parent);
-        go->transform().SetLocalPosition(at);
-        auto* l = go->AddComponent<engine::Label>();
-        l->SetText(text);
-        l->SetFontSize(size);
-        l->SetSize(w, h);
-        l->SetDepth(depth);
-        l->SetAlignment(engine::Label::Alignment::Center);
-        return l;
-    }
-    engine::Button* Button(GameObject* parent, const std::string& name, const std::string& sprite, const std::string& caption,
-                           Vec3 at, float w, float h, Callback onClick) {
-        engine::Sprite* s = Sprite(parent, name, sprite, at, w, h, 2);
-        auto* b = s->gameObject().AddComponent<engine::Button>();
-        b->AddOnClick(std::move(onClick));
-        if (!caption.empty()) Text(&s->gameObject(), "Label", caption, {}, w - 16, h - 12, 26, 3);
-        return b;
-    }
-};
+// Exercise texts centred, button captions a little smaller than the menu's.
+PanelBuilder ExerciseBuilder(GameObject& uiRoot, std::shared_ptr<const engine::Atlas> atlas) {
+    PanelBuilder::Style style;
+    style.alignment = engine::Label::Alignment::Center;
+    style.captionFontSize = 26;
+    style.captionInset = {16, 12};
+    return PanelBuilder(uiRoot, std::move(atlas), nullptr, style);
+}
 
-NS1A_BedAdjustmentControl* BedExercise(Ui& ui, GameObject* uiRoot) {
-    GameObject* root = ui.Panel(uiRoot, "BedExercise");
+NS1A_BedAdjustmentControl* BedExercise(PanelBuilder& ui, GameObject* uiRoot, const ExerciseContent& words) {
+    GameObject* root = ui.Page("BedExercise", uiRoot, kExerciseDepth);
     auto* bed = root->AddComponent<NS1A_BedAdjustmentControl>();
     root->AddComponent<ObjectVisibility>();
-    ui.Sprite(root, "Card", "panel_exercise", {440, 90, 0}, 340, 330, 0);
-    ui.Text(root, "Instruction", ui.words.Text("BedExercise/Instruction"), {440, 190, 0}, 300, 110, 24, 1);
-    ui.Button(root, "BedButton", "button_exercise", ui.words.Text("BedExercise/BedButton"), {440, 70, 0}, 290, 80,
-              Callback::Of(bed, &NS1A_BedAdjustmentControl::SwitchBed));
-    ui.Button(root, "DoneButton", "button_exercise", ui.words.Text("BedExercise/DoneButton"), {440, -30, 0}, 200, 70,
-              Callback::Of(bed, &NS1A_BedAdjustmentControl::OnClick_NextButton));
+    ui.AddSprite("Card", "panel_exercise", {340, 330}, 0, root, {440, 90});
+    ui.AddLabel("Instruction", words.Text("BedExercise/Instruction"), 24, 1, root, {440, 190}, {300, 110});
+    ui.AddButton("BedButton", words.Text("BedExercise/BedButton"), {290, 80}, 2, root, {440, 70},
+                 Callback::Of(bed, &NS1A_BedAdjustmentControl::SwitchBed), "button_exercise");
+    ui.AddButton("DoneButton", words.Text("BedExercise/DoneButton"), {200, 70}, 2, root, {440, -30},
+                 Callback::Of(bed, &NS1A_BedAdjustmentControl::OnClick_NextButton), "button_exercise");
     root->SetActive(false);
     return bed;
 }
 
-NS1A_ECGDragDropControl* MonitoringExercise(Ui& ui, GameObject* uiRoot) {
-    GameObject* root = ui.Panel(uiRoot, "ECGExercise");
+NS1A_ECGDragDropControl* MonitoringExercise(PanelBuilder& ui, GameObject* uiRoot, const ExerciseContent& words) {
+    GameObject* root = ui.Page("ECGExercise", uiRoot, kExerciseDepth);
     auto* control = root->AddComponent<NS1A_ECGDragDropControl>();
     // Right of the score box and left of the case-note button, above the dialog box.
-    ui.Sprite(root, "Card", "panel_exercise", {70, 95, 0}, 860, 430, 0);
-    ui.Text(root, "Instruction", ui.words.Text("MonitoringExercise/Instruction"), {70, 280, 0}, 820, 40, 26, 1);
-    GameObject* devices = ui.e.CreateObject("Devices", root);
+    ui.AddSprite("Card", "panel_exercise", {860, 430}, 0, root, {70, 95});
+    ui.AddLabel("Instruction", words.Text("MonitoringExercise/Instruction"), 26, 1, root, {70, 280}, {820, 40});
+    GameObject* devices = ui.Object("Devices", root);
     for (int i = 0; i < kDevices; ++i) {
         std::string device = "MonitoringExercise/Device" + std::to_string(i + 1);
-        engine::Sprite* item = ui.Sprite(devices, std::to_string(i), ui.words.Text(device + "/Sprite"),
-                                         {-290, 200 - 130.0f * static_cast<float>(i), 0}, 110, 110, 3);
+        engine::Sprite* item = ui.AddSprite(std::to_string(i), words.Text(device + "/Sprite"), {110, 110}, 3, devices,
+                                            {-290, 200 - 130.0f * static_cast<float>(i)});
         item->gameObject().AddComponent<engine::DragDropItem>();
         item->raycastTarget = true;
-        ui.Text(&item->gameObject(), "Caption", ui.words.Text(device + "/Caption"), {200, 0, 0}, 260, 40, 22, 3);
+        ui.AddLabel("Caption", words.Text(device + "/Caption"), 22, 3, &item->gameObject(), {200, 0}, {260, 40});
     }
-    engine::Sprite* area = ui.Sprite(root, "PatientDropArea", "patient_torso", {290, 75, 0}, 380, 380, 1);
+    engine::Sprite* area = ui.AddSprite("PatientDropArea", "patient_torso", {380, 380}, 1, root, {290, 75});
     area->raycastTarget = true;
     area->gameObject().AddComponent<NS1A_ECGDragDropSurface>()->ecgDragDropControl = control;
     root->SetActive(false);
     return control;
 }
 
-NS1A_LungQuizControl* LungExercise(Ui& ui, GameObject* uiRoot, engine::Engine& e) {
-    GameObject* root = ui.Panel(uiRoot, "LungExercise");
+NS1A_LungQuizControl* LungExercise(PanelBuilder& ui, GameObject* uiRoot, engine::Engine& e, const ExerciseContent& words) {
+    GameObject* root = ui.Page("LungExercise", uiRoot, kExerciseDepth);
     auto* lung = root->AddComponent<NS1A_LungQuizControl>();
     // On a card of its own: white text straight on the ward's light walls does not read.
-    ui.Sprite(root, "InstructionCard", "panel_exercise", {0, 328, 0}, 1160, 52, 0);
-    ui.Text(root, "Instruction", ui.words.Text("LungExercise/Instruction"), {0, 328, 0}, 1120, 44, 26, 1);
-    engine::Sprite* chest = ui.Sprite(root, "ChestPicture", "chest_posterior", {0, 85, 0}, 420, 420, 0);
+    ui.AddSprite("InstructionCard", "panel_exercise", {1160, 52}, 0, root, {0, 328});
+    ui.AddLabel("Instruction", words.Text("LungExercise/Instruction"), 26, 1, root, {0, 328}, {1120, 44});
+    engine::Sprite* chest = ui.AddSprite("ChestPicture", "chest_posterior", {420, 420}, 0, root, {0, 85});
     void (NS1A_LungQuizControl::*taps[])() = {&NS1A_LungQuizControl::OnClick_Spot1, &NS1A_LungQuizControl::OnClick_Spot2,
                                               &NS1A_LungQuizControl::OnClick_Spot3, &NS1A_LungQuizControl::OnClick_Spot4,
                                               &NS1A_LungQuizControl::OnClick_Spot5, &NS1A_LungQuizControl::OnClick_Spot6};
     for (int i = 0; i < NS1A_LungQuizControl::kSpots; ++i) {
-        engine::Button* b = ui.Button(&chest->gameObject(), "Spot" + std::to_string(i + 1), "hotspot", "",
-                                      ui.words.Position("LungExercise/Spot" + std::to_string(i + 1)), 60, 60,
-                                      Callback::Of(lung, taps[i]));
+        engine::Button* b = ui.AddButton("Spot" + std::to_string(i + 1), "", {60, 60}, 2, &chest->gameObject(),
+                                         Flat(words.Position("LungExercise/Spot" + std::to_string(i + 1))),
+                                         Callback::Of(lung, taps[i]), "hotspot");
         b->stateColors = false;
         lung->spotSprite[static_cast<std::size_t>(i)] = b->gameObject().GetComponent<engine::Sprite>();
     }
     // The accepted orders; the component's own stand when the document's are refused.
-    if (ui.words.Checked(LungOrder(1))) lung->sequence1 = ui.words.Ints("LungExercise/Order1");
-    if (ui.words.Checked(LungOrder(2))) lung->sequence2 = ui.words.Ints("LungExercise/Order2");
-    ui.Button(root, "MagnifyButton", "button_magnify", "", {300, 230, 0}, 90, 90, Callback::Of(lung, &NS1A_LungQuizControl::OnClick_Magnify));
+    if (words.Checked(LungOrder(1))) lung->sequence1 = words.Ints("LungExercise/Order1");
+    if (words.Checked(LungOrder(2))) lung->sequence2 = words.Ints("LungExercise/Order2");
+    ui.AddButton("MagnifyButton", "", {90, 90}, 2, root, {300, 230}, Callback::Of(lung, &NS1A_LungQuizControl::OnClick_Magnify),
+                 "button_magnify");
 
     GameObject* zoom = e.CreateObject("ZoomPanel", root);
-    engine::Sprite* dim = ui.Sprite(zoom, "Dim", "zoom_dim", {}, 1280, 720, 10);
+    engine::Sprite* dim = ui.AddSprite("Dim", "zoom_dim", {1280, 720}, 10, zoom);
     dim->raycastTarget = true;
     GameObject* pivot = e.CreateObject("Pivot", zoom);
-    lung->referenceImageSprite = ui.Sprite(pivot, "ReferenceImage", "chest_reference", {}, 1000, 620, 11);
-    engine::Sprite* track = ui.Sprite(zoom, "ZoomBar", "slider_track", {0, -320, 0}, 600, 30, 12);
+    lung->referenceImageSprite = ui.AddSprite("ReferenceImage", "chest_reference", {1000, 620}, 11, pivot);
+    engine::Sprite* track = ui.AddSprite("ZoomBar", "slider_track", {600, 30}, 12, zoom, {0, -320});
     auto* slider = track->gameObject().AddComponent<engine::Slider>();
-    slider->thumb = &ui.Sprite(&track->gameObject(), "Thumb", "slider_thumb", {-300, 0, 0}, 40, 40, 13)->gameObject();
+    slider->thumb = &ui.AddSprite("Thumb", "slider_thumb", {40, 40}, 13, &track->gameObject(), {-300, 0})->gameObject();
     slider->onChange.push_back(Callback::Of(lung, &NS1A_LungQuizControl::OnChange_DragBar));
     lung->scrollBar = slider;
-    ui.Button(zoom, "CloseZoomButton", "button_close_zoom", "", {580, 310, 0}, 70, 70, Callback::Of(lung, &NS1A_LungQuizControl::OnClick_CloseZoom))
+    ui.AddButton("CloseZoomButton", "", {70, 70}, 2, zoom, {580, 310},
+                 Callback::Of(lung, &NS1A_LungQuizControl::OnClick_CloseZoom), "button_close_zoom")
         ->gameObject()
         .GetComponent<engine::Sprite>()
         ->SetDepth(14);
@@ -226,12 +192,12 @@ NS1A_LungQuizControl* LungExercise(Ui& ui, GameObject* uiRoot, engine::Engine& e
     return lung;
 }
 
-GameObject* AbgButton(Ui& ui, GameObject* uiRoot) {
-    GameObject* root = ui.Panel(uiRoot, "ABGExercise");
+GameObject* AbgButton(PanelBuilder& ui, GameObject* uiRoot, const ExerciseContent& words) {
+    GameObject* root = ui.Page("ABGExercise", uiRoot, kExerciseDepth);
     root->AddComponent<ObjectVisibility>();
     auto* abg = root->AddComponent<NS1A_ABG>();
-    ui.Button(root, "ABGButton", "button_abg", ui.words.Text("ABGExercise/Button"), {430, 160, 0}, 330, 100,
-              Callback::Of(abg, &NS1A_ABG::OnClick_ABG));
+    ui.AddButton("ABGButton", words.Text("ABGExercise/Button"), {330, 100}, 2, root, {430, 160},
+                 Callback::Of(abg, &NS1A_ABG::OnClick_ABG), "button_abg");
     root->SetActive(false);
     return root;
 }
@@ -242,7 +208,7 @@ void BuildNS1AScene(engine::Scene& scene) {
     WardScaffold ward = WardScaffold::Build(scene, "NS1A", kSections);
     engine::Engine& e = ward.e;
     ExerciseContent words(e.resources(), "NS1A");
-    Ui ui{e, ward.atlas, words};
+    PanelBuilder ui = ExerciseBuilder(*ward.uiRoot, ward.atlas);
 
     // --- the bed space, the patient, the staff --------------------------------------------
     GameObject* space = ward.bedSpace;
@@ -300,14 +266,14 @@ void BuildNS1AScene(engine::Scene& scene) {
     auto* bedWp = ward.AddWaypoint("Bed", b + Vec3{2.2f, 1.9f, 2.8f}, b + Vec3{0, 0.6f, 0});
 
     // --- the exercises ----------------------------------------------------------------------
-    NS1A_BedAdjustmentControl* bedExercise = BedExercise(ui, ward.uiRoot);
+    NS1A_BedAdjustmentControl* bedExercise = BedExercise(ui, ward.uiRoot, words);
     bedExercise->bed1 = bed1;
     bedExercise->bed2 = bed2;
     bedExercise->patientTween = patientTween;
     bedExercise->patientAnimation = patientAnim;
-    NS1A_ECGDragDropControl* monitoring = MonitoringExercise(ui, ward.uiRoot);
-    NS1A_LungQuizControl* lungs = LungExercise(ui, ward.uiRoot, e);
-    GameObject* abg = AbgButton(ui, ward.uiRoot);
+    NS1A_ECGDragDropControl* monitoring = MonitoringExercise(ui, ward.uiRoot, words);
+    NS1A_LungQuizControl* lungs = LungExercise(ui, ward.uiRoot, e, words);
+    GameObject* abg = AbgButton(ui, ward.uiRoot, words);
 
     GameObject* promptObject = scene.CreateObject("BedPrompt");
     auto* glow = promptObject->AddComponent<TweenColorEmission>();
