@@ -168,7 +168,7 @@ NS1A_LungQuizControl* LungExercise(Ui& ui, GameObject* uiRoot, engine::Engine& e
     auto* lung = root->AddComponent<NS1A_LungQuizControl>();
     // On a card of its own: white text straight on the ward's light walls does not read.
     ui.Sprite(root, "InstructionCard", "panel_exercise", {0, 328, 0}, 1160, 52, 0);
-    ui.Text(root, "Instruction", "Listen to the back of Mr Hale's chest: tap the spots in the order you would auscultate.",
+    ui.Text(root, "Instruction", "Tap top to bottom, zigzag side to side: you see his back, so his left is on your left.",
             {0, 328, 0}, 1120, 44, 26, 1);
     engine::Sprite* chest = ui.Sprite(root, "ChestPicture", "chest_posterior", {0, 85, 0}, 420, 420, 0);
     const Vec3 spots[] = {{-70, 110, 0}, {70, 110, 0}, {-80, 10, 0}, {80, 10, 0}, {-85, -90, 0}, {85, -90, 0}};
