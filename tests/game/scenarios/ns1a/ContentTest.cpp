@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -8,12 +9,19 @@
 #include <regex>
 #include <sstream>
 
+#include "NS1AFixture.h"
+#include "apps/wardsim/driver/UiDump.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/UIRoot.h"
 #include "game/core/CommonFunction.h"
+#include "game/core/ManagerCenter.h"
 #include "game/core/SceneDocuments.h"
+#include "game/ui/DialogControl.h"
+#include "game/ui/UIManager.h"
 
-// Places of the asthma scenario's content that must tell the same story: the blood-gas
-// picture and the doctor's reading of it, and the rationales the storyline shows after the
-// exercises and the quiz document's own.
+// Places of the asthma scenario's content that must tell the same story (the blood-gas picture
+// and the doctor's reading of it, the rationales the storyline shows after the exercises and
+// the quiz document's own), and texts that must fit where they are shown.
 namespace {
 
 std::string ContentPath(const std::string& file) {
@@ -102,6 +110,91 @@ TEST(NS1AContent, TheExerciseRationalesShownAreTheQuizDocumentsOwn) {
         std::string rationale = ward::SceneDocuments::FindExerciseRationale(quizzes, exercise);
         EXPECT_FALSE(rationale.empty()) << exercise;
         EXPECT_EQ(LineOf(graph, state), rationale) << exercise;
+    }
+}
+
+std::string NoSpace(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+class NS1AContentFit : public wardtest::NS1ATest {
+protected:
+    ward::DocDict Quizzes() {
+        return *ward::CommonFunction::ParseDocument(Read("XML/NS1A_Quiz.xml"), "NS1A_Quiz.xml").dict;
+    }
+};
+
+// The dialog box drops the lines that do not fit, so a long line loses its end unseen: every
+// line of the storyline, every retry line with its hint and every rationale (led by the answer,
+// as a missed quiz shows it) must fit whole.
+TEST_F(NS1AContentFit, EveryLineFitsTheDialogBox) {
+    ward::DialogControl* dialog = ward::ManagerCenter::controllerManager().dialogController();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetupAndPlayDialog(ward::Enums::DialogPortrait::Nurse, false, true, "", {}, {});
+    engine.Tick(0);  // shown: the box takes its size
+    auto* label = Component<engine::Label>(kDialogText);
+    ASSERT_NE(label, nullptr);
+    std::vector<std::string> lines;
+    pugi::xml_document graph = Graph();
+    for (pugi::xpath_node call : graph.select_nodes("//call[starts-with(@op, 'ShowDialog_')]"))
+        if (pugi::xml_node arg = call.node().child("arg")) lines.push_back(arg.attribute("value").value());
+    EXPECT_GT(lines.size(), 40u);
+    ward::DocDict quizzes = Quizzes();
+    for (int id = 1; id <= 12; ++id) {
+        auto quiz = ward::SceneDocuments::FindQuiz(quizzes, id);
+        ASSERT_TRUE(quiz) << id;
+        EXPECT_FALSE(quiz->rationale.empty()) << "quiz " << id << " has no rationale";
+        lines.push_back("Sorry, it is incorrect. Please try again. " + quiz->hint);
+        lines.push_back("The answer: " + ward::SceneDocuments::RightAnswerText(*quiz) + ". " + quiz->rationale);
+    }
+    for (const std::string& line : lines) {
+        label->SetText(line);
+        EXPECT_EQ(NoSpace(label->processedText()), NoSpace(line)) << line.size() << " characters: " << line;
+    }
+}
+
+// Each quiz on its own panel, on a wide and a tall screen: no text leaves its box.
+TEST_F(NS1AContentFit, EveryQuizFitsItsPanel) {
+    const std::pair<ward::Enums::QuizType, const char*> panels[] = {
+        {ward::Enums::QuizType::MCQ, "UIRoot/Panel_MCQ"},
+        {ward::Enums::QuizType::MCQLong, "UIRoot/Panel_MCQLong"},
+        {ward::Enums::QuizType::MCQImage, "UIRoot/Panel_MCQImage"},
+        {ward::Enums::QuizType::MCQReference, "UIRoot/Panel_MCQReference"},
+        {ward::Enums::QuizType::MultiSelection, "UIRoot/Panel_MSQ"},
+        {ward::Enums::QuizType::DragAndDropImage, "UIRoot/Panel_DragDropImage"},
+    };
+    ward::DocDict quizzes = Quizzes();
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        engine.application().SetScreenSize(w, h);
+        for (int id = 1; id <= 12; ++id) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " quiz " + std::to_string(id));
+            auto quiz = ward::SceneDocuments::FindQuiz(quizzes, id);
+            ASSERT_TRUE(quiz);
+            std::string panel;
+            for (auto [type, path] : panels)
+                if (type == quiz->type) panel = path;
+            flow->ShowQuiz_NoFlow(id);
+            engine.Tick(0);
+            ASSERT_TRUE(Shown(panel));
+            int labels = 0;
+            for (const auto& e : wardsim::UiDump::Visible(engine)) {
+                std::string path = e["path"];
+                if (path.rfind(panel, 0) != 0) continue;
+                auto* l = driver.FindPath(path) ? driver.FindPath(path)->GetComponent<engine::Label>() : nullptr;
+                if (!l || l->text().empty()) continue;
+                ++labels;
+                EXPECT_GE(l->finalFontSize(), 20) << path;
+                EXPECT_LE(l->printedSize().y, l->height() + 0.5f) << path << ": " << l->text();
+                EXPECT_LE(l->printedSize().x, l->width() + 0.5f) << path << ": " << l->text();
+                EXPECT_EQ(NoSpace(l->processedText()), NoSpace(l->text())) << path;
+            }
+            EXPECT_GE(labels, 3);
+            ward::ManagerCenter::uiManager().CloseQuiz();
+            engine.Tick(0);
+        }
     }
 }
 
