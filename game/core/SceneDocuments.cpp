@@ -10,6 +10,9 @@ namespace {
 using engine::Log;
 namespace QK = Constants::QuizKey;
 namespace CK = Constants::CaseNoteKey;
+// Ours, beside the keys of the quiz document's own elements.
+constexpr std::string_view kRationale = "Rationale";
+constexpr std::string_view kExercise = "Exercise";
 
 // A value that may occur once or several times, seen as a list.
 std::vector<const DocValue*> AsList(const DocValue& v) {
@@ -161,10 +164,51 @@ std::optional<QuizData> SceneDocuments::FindQuiz(const DocDict& document, int id
             }
         }
         if (!r.ok) return std::nullopt;
+        if (quiz->Find(kRationale)) q.rationale = r.Text(*quiz, kRationale);
+        if (!r.ok) return std::nullopt;
         return q;
     }
     Log::Error("quiz {}: no quiz has this id", id);
     return std::nullopt;
+}
+
+std::string SceneDocuments::RightAnswerText(const QuizData& quiz) {
+    std::vector<std::string> names;
+    auto add = [&](int index) {
+        auto at = static_cast<std::size_t>(index);
+        if (index < 0) return;
+        if (at < quiz.options.size()) names.push_back(quiz.options[at]);
+        else if (at < quiz.imageOptions.size()) names.push_back(quiz.imageOptions[at].name);
+    };
+    if (quiz.type == Enums::QuizType::MultiSelection)
+        for (int n : quiz.answers) add(n - 1);
+    else if (quiz.type == Enums::QuizType::DragAndDropImage)
+        for (std::size_t i = 0; i < quiz.correctFlags.size(); ++i) {
+            if (quiz.correctFlags[i]) add(static_cast<int>(i));
+        }
+    else if (quiz.type == Enums::QuizType::MCQLong)  // whole paragraphs: named by their place
+        return quiz.answerIndex >= 0 ? "option " + std::to_string(quiz.answerIndex + 1) : std::string();
+    else
+        add(quiz.answerIndex);
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+std::string SceneDocuments::FindExerciseRationale(const DocDict& document, const std::string& exercise) {
+    Reader r{"exercise " + exercise};
+    if (const DocValue* entries = document.Find(kExercise))
+        for (const DocValue* entry : AsList(*entries)) {
+            const DocDict* e = r.Dict(entry, kExercise);
+            if (!e || r.Text(*e, QK::ID) != exercise) {
+                if (!r.ok) return {};
+                continue;
+            }
+            std::string text = r.Text(*e, kRationale);
+            return r.ok ? text : std::string();
+        }
+    Log::Error("exercise {}: the quiz document has no rationale for it", exercise);
+    return {};
 }
 
 }  // namespace ward

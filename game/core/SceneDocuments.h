@@ -32,6 +32,7 @@ struct QuizData {
     std::vector<bool> correctFlags;               // DragAndDropImage, one per option
     int requiredCount = 0;                        // DragAndDropImage: pictures to place
     std::vector<int> answers;                     // MultiSelection: one-based, as written
+    std::string rationale;                        // optional: why the answer is right; "" when absent
 };
 
 class SceneDocuments {
@@ -40,6 +41,12 @@ public:
     static std::optional<CaseNoteTexts> FindCaseNote(const DocDict& document, int noteId);
     // Nothing when no quiz has the id, or when the matching quiz (or an id before it) is malformed.
     static std::optional<QuizData> FindQuiz(const DocDict& document, int id);
+    // The right option or options of a quiz as the student sees them, joined with ", "
+    // ("option 2" for the long form, whose options are paragraphs).
+    static std::string RightAnswerText(const QuizData& quiz);
+    // The rationale of a scenario exercise (an "Exercise" entry of the quiz document, by its
+    // "ID" text); "" and a log line when there is none.
+    static std::string FindExerciseRationale(const DocDict& document, const std::string& exercise);
 };
 
 }  // namespace ward

@@ -121,7 +121,7 @@ void UIManager::quizFlowCorrectCallback() {
     ScenarioFlowManager* flow = ManagerCenter::flowManager();
     if (flow) flow->attemptLog().QuizTry(ManagerCenter::currentEngine()->clock().time(), activeQuizId_, true);
     if (DialogControl* dialog = ManagerCenter::controllerManager().dialogController())
-        dialog->SetupAndPlayDialog(Enums::PresetDialogType::CorrectAnswer, Callback::Of(this, &UIManager::quizFlowCloseCallback));
+        dialog->SetupAndPlayDialog(Enums::PresetDialogType::CorrectAnswer, Callback::Of(this, &UIManager::quizFlowRationaleCallback));
 }
 
 void UIManager::quizFlowWrongCallback() {
@@ -139,7 +139,24 @@ void UIManager::quizFlowWrongCallback() {
         return;
     }
     verdict_.Final();
-    if (dialog) dialog->SetupAndPlayDialog(Enums::PresetDialogType::WrongAnswer, Callback::Of(this, &UIManager::quizFlowCloseCallback));
+    if (dialog) dialog->SetupAndPlayDialog(Enums::PresetDialogType::WrongAnswer, Callback::Of(this, &UIManager::quizFlowRationaleCallback));
+}
+
+// After the last verdict: why the answer is right, led by the answer itself when it was missed,
+// as a line of its own. A quiz without a rationale closes at once, as before.
+void UIManager::quizFlowRationaleCallback() {
+    auto doc = Document(Enums::Properties::QuizInfo);
+    auto quiz = doc ? SceneDocuments::FindQuiz(*doc, activeQuizId_) : std::nullopt;
+    DialogControl* dialog = ManagerCenter::controllerManager().dialogController();
+    if (!quiz || quiz->rationale.empty() || !dialog) return quizFlowCloseCallback();
+    std::string text = quiz->rationale;
+    if (quizScore <= 0) {
+        std::string answer = SceneDocuments::RightAnswerText(*quiz);
+        bool stops = !answer.empty() && std::string_view(".!?\"").find(answer.back()) != std::string_view::npos;
+        text = "The answer: " + answer + (stops ? " " : ". ") + text;
+    }
+    dialog->SetupAndPlayDialog(Enums::DialogPortrait::Nurse, false, true, text, Callback::Of(this, &UIManager::quizFlowCloseCallback),
+                               Callback());
 }
 
 void UIManager::quizFlowCloseCallback() {

@@ -29,6 +29,7 @@ public:
     // The full flow's steps, given to the quiz panels as callbacks.
     void quizFlowCorrectCallback();
     void quizFlowWrongCallback();
+    void quizFlowRationaleCallback();
     void quizFlowCloseCallback();
 
     void ShowPopMsg(const std::string& msg, engine::Callback callback);

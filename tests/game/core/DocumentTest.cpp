@@ -136,6 +136,53 @@ TEST(QuizLookup, ReadsEachKindAndRejectsMalformedEntries) {
     EXPECT_TRUE(log.Contains("quiz 3: no quiz has this id"));
 }
 
+// The rationale is optional; the right answer reads as the student saw it, for every kind.
+TEST(QuizLookup, RationaleAndTheRightAnswerAsShown) {
+    wardtest::LogCapture log;
+    DocDict doc = *CommonFunction::ParseDocument(R"(<Quizzes>
+  <Quiz><ID>1</ID><Hint/><Type>MCQ</Type><Question>?</Question>
+    <OptionList><Option>Airway</Option><Option>Breathing</Option></OptionList><Answer>2</Answer>
+    <Rationale>Because.</Rationale></Quiz>
+  <Quiz><ID>2</ID><Hint/><Type>MCQImage</Type><Question>?</Question>
+    <OptionList><Option><Name>Mask</Name><Image>m</Image></Option><Option><Name>Cannula</Name><Image>c</Image></Option></OptionList>
+    <Answer>2</Answer></Quiz>
+  <Quiz><ID>3</ID><Hint/><Type>MultiSelection</Type><Question>?</Question>
+    <OptionList><Option>a</Option><Option>b</Option><Option>c</Option></OptionList>
+    <AnswerList><Answer>1</Answer><Answer>3</Answer></AnswerList></Quiz>
+  <Quiz><ID>4</ID><Hint/><Type>DragAndDropImage</Type><Question>?</Question>
+    <OptionList><Option><Name>A</Name><Image>a</Image></Option><Option><Name>B</Name><Image>b</Image></Option>
+      <Option><Name>C</Name><Image>c</Image></Option></OptionList>
+    <AnswerList><Answer>3</Answer><Answer>2</Answer></AnswerList></Quiz>
+  <Quiz><ID>5</ID><Hint/><Type>MCQLong</Type><Question>?</Question>
+    <OptionList><Option>A long paragraph.</Option><Option>Another one.</Option></OptionList><Answer>2</Answer></Quiz>
+  <Quiz><ID>6</ID><Hint/><Type>MCQ</Type><Question>?</Question>
+    <OptionList><Option>a</Option><Option>b</Option></OptionList><Answer>1</Answer><Rationale><b/></Rationale></Quiz>
+  <Exercise><ID>Bed</ID><Rationale>Upright.</Rationale></Exercise>
+  <Exercise><ID>Lung</ID><Rationale>Side to side.</Rationale></Exercise>
+</Quizzes>)", "quiz.xml").dict;
+    struct Case {
+        int id;
+        const char* rationale;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {1, "Because.", "Breathing"}, {2, "", "Cannula"}, {3, "", "a, c"}, {4, "", "B, C"}, {5, "", "option 2"},
+    };
+    for (const Case& c : cases) {
+        auto q = SceneDocuments::FindQuiz(doc, c.id);
+        ASSERT_TRUE(q) << c.id;
+        EXPECT_EQ(q->rationale, c.rationale) << c.id;
+        EXPECT_EQ(SceneDocuments::RightAnswerText(*q), c.answer) << c.id;
+    }
+    EXPECT_FALSE(SceneDocuments::FindQuiz(doc, 6));
+    EXPECT_TRUE(log.Contains("quiz 6: \"Rationale\" should hold text", engine::LogLevel::Error));
+
+    EXPECT_EQ(SceneDocuments::FindExerciseRationale(doc, "Lung"), "Side to side.");
+    EXPECT_EQ(SceneDocuments::FindExerciseRationale(doc, "Bed"), "Upright.");
+    EXPECT_EQ(SceneDocuments::FindExerciseRationale(doc, "Wound"), "");
+    EXPECT_TRUE(log.Contains("exercise Wound: the quiz document has no rationale for it", engine::LogLevel::Error));
+}
+
 TEST(CaseNoteLookup, SingleNoteNoMatchAndMissingElements) {
     wardtest::LogCapture log;
     DocDict one = *CommonFunction::ParseDocument(

@@ -16,6 +16,9 @@ const char* kQuizzes = R"(<Quizzes>
     <OptionList><Option>a</Option><Option>b</Option></OptionList><Answer>2</Answer></Quiz>
   <Quiz><ID>4</ID><Hint/><Type>MCQ</Type><Question>No answer</Question>
     <OptionList><Option>a</Option><Option>b</Option></OptionList></Quiz>
+  <Quiz><ID>5</ID><Hint>Think airway.</Hint><Type>MCQ</Type><Question>Why first?</Question>
+    <OptionList><Option>Airway</Option><Option>Breathing</Option></OptionList><Answer>1</Answer>
+    <Rationale>Without an airway nothing else works.</Rationale></Quiz>
 </Quizzes>)";
 
 const char* kRetry = "Sorry, it is incorrect. Please try again. Think airway.";
@@ -81,6 +84,50 @@ TEST_F(QuizFlowTest, FullFlowScoresTenFiveOrZero) {
         EXPECT_EQ(ui().quizScore, 0);
         EXPECT_EQ(ui().activeQuizType, -1);
         EXPECT_EQ(ui().activeQuizHint, "");
+    }
+}
+
+// After the last verdict the rationale follows as a line of its own, led by the right answer
+// when it was missed; the quiz scores, closes and tells the graph only when it is dismissed.
+TEST_F(QuizFlowTest, TheRationaleFollowsTheLastVerdict) {
+    const std::string why = "Without an airway nothing else works.";
+    struct Case {
+        std::vector<const char*> answers;
+        const char* verdict;
+        std::string rationale;
+        int earned;
+    };
+    const Case cases[] = {
+        {{"Right"}, "Excellent answer!", why, 10},
+        {{"Wrong", "Right"}, "Excellent answer!", why, 5},
+        {{"Wrong", "Wrong"}, "Sorry, it is incorrect.", "The answer: Airway. " + why, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers.size() == 1 ? "right at once" : c.answers[1]);
+        SetGlobal("currentScore", 0);
+        SetGlobal("totalScore", 0);
+        int done = ActionDones();
+        flow->ShowQuiz_FullFlow(5);
+        for (std::size_t i = 0; i + 1 < c.answers.size(); ++i) {
+            Tap(c.answers[i], true);
+            LineDone();
+            Next();
+        }
+        Tap(c.answers.back(), true);
+        LineDone();
+        EXPECT_EQ(Text(kDialogText), c.verdict);
+        Next();
+        LineDone();
+        EXPECT_EQ(Text(kDialogText), c.rationale);
+        EXPECT_TRUE(QuizShown());
+        Tap("Right", true);  // still judged no more
+        EXPECT_EQ(ActionDones(), done);
+        EXPECT_EQ(Global("currentScore"), 0);
+        Next();
+        EXPECT_FALSE(QuizShown());
+        EXPECT_EQ(ActionDones(), done + 1);
+        EXPECT_EQ(Global("currentScore"), c.earned);
+        EXPECT_EQ(Global("totalScore"), 10);
     }
 }
 

@@ -100,4 +100,70 @@ TEST_F(StoryTest, TheExercisesTriesAreInTheAttemptLog) {
     }
 }
 
+// The closing line follows the score: a full score, a pass (98 or more) and a poor run each have
+// their own. Section 5 is played from its quick save with every answer right (30 points).
+struct Closing {
+    int saved;
+    const char* line;
+};
+void PrintTo(const Closing& c, std::ostream* os) { *os << "saved " << c.saved; }
+
+class ClosingTest : public StoryTest, public testing::WithParamInterface<Closing> {
+protected:
+    static constexpr const char* kNext = "UIRoot/Panel_Dialog/Box/NextButton";
+    // Through the level manager, which reads the scene's quiz document as the menu's load does.
+    void Resume5(int score) {
+        prefs().SetInt("NS1A_CurrentScenario", 5);
+        prefs().SetInt("NS1A_CurrentScore", score);
+        prefs().SetInt("NS1A_TotalScore", 110);
+        ward::ManagerCenter::gameManager();
+        ward::ManagerCenter::flowManager();
+        engine.Tick(0);
+        ward::ManagerCenter::levelManager().Initialize();
+        ward::ManagerCenter::levelManager().LoadScene(ward::Enums::Scene::NS1A);
+        driver.Seconds(1);
+    }
+    void Next() {
+        auto r = driver.WaitVisible(kNext, false, 900);
+        ASSERT_TRUE(r.ok) << r.error;
+        Tap(kNext);
+    }
+    // Answers the quiz on `panel` right, then dismisses the verdict and the rationale.
+    void Answer(const std::string& panel, std::vector<std::string> options) {
+        auto r = driver.WaitVisible(panel, false, 900);
+        ASSERT_TRUE(r.ok) << r.error;
+        for (const std::string& o : options) Tap(o, true);
+        Tap(panel + "/Window/SubmitButton");
+        Next();
+        Next();
+    }
+};
+
+TEST_P(ClosingTest, TheClosingLineFitsTheResult) {
+    Resume5(GetParam().saved);
+    Next();  // is it working?
+    Answer("UIRoot/Panel_MCQ", {"08:25 to 08:40, 15 to 30 minutes after the start"});
+    Next();  // he breathes better
+    Next();  // the new readings
+    Answer("UIRoot/Panel_MCQ", {"Each drug signed on the chart now, and his observations before and after"});
+    Next();  // the plan, after the doctor's walk
+    Next();  // going home
+    Answer("UIRoot/Panel_MSQ", {"His inhaler technique checked and shown back", "A written personal asthma action plan",
+                                "A GP review within two working days"});
+    Next();  // the student
+    Next();  // the patient
+    auto r = driver.WaitVisible(kNext, false, 900);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Global("currentScore"), GetParam().saved + 30);
+    EXPECT_EQ(Text("UIRoot/Panel_Dialog/Box/Text"), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scores, ClosingTest,
+    testing::Values(
+        Closing{110, "Excellent work today. You recognised a severe attack early, got help at once and kept him safe at every step."},
+        Closing{68, "Well done: you recognised a severe attack and got him the help he needed. Look again at the rationales of the steps you missed."},
+        Closing{67, "He is safer now, but several steps were missed today. Go through the rationales in the debrief, then try the scenario again."}),
+    [](const testing::TestParamInfo<Closing>& info) { return "Final" + std::to_string(info.param.saved + 30); });
+
 }  // namespace

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <pugixml.hpp>
+#include <regex>
+#include <sstream>
+
+#include "NS1AFixture.h"
+#include "apps/wardsim/driver/UiDump.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/UIRoot.h"
+#include "game/records/CommonFunction.h"
+#include "game/core/ManagerCenter.h"
+#include "game/core/SceneDocuments.h"
+#include "game/ui/DialogControl.h"
+#include "game/ui/UIManager.h"
+
+// Places of the asthma scenario's content that must tell the same story (the blood-gas picture
+// and the doctor's reading of it, the rationales the storyline shows after the exercises and
+// the quiz document's own), and texts that must fit where they are shown.
+namespace {
+
+std::string ContentPath(const std::string& file) {
+    const char* dir = std::getenv("WARDSIM_CONTENT_DIR");
+    return std::string(dir ? dir : "content") + "/" + file;
+}
+
+std::string Read(const std::string& file) {
+    std::ifstream in(ContentPath(file));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The one dialog line a state of the storyline shows.
+std::string LineOf(const pugi::xml_document& graph, const std::string& state) {
+    pugi::xpath_node arg = graph.select_node(("//state[@id='" + state + "']//arg[@type='text']").c_str());
+    return arg ? arg.node().attribute("value").value() : "";
+}
+
+using Gas = std::map<std::string, double>;
+const char* const kGasKeys[] = {"pH", "PaCO2", "PaO2", "HCO3", "BE", "SaO2"};
+
+// The picture's rows: a label, then its value ("4.1 kPa", "-1", "94 %").
+Gas PictureGas(const std::string& svg) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(svg.c_str()));
+    std::vector<std::string> texts;
+    for (pugi::xpath_node t : doc.select_nodes("//*[local-name()='text']")) texts.push_back(t.node().text().get());
+    const std::pair<const char*, const char*> labels[] = {{"pH", "pH"}, {"PaCO2", "PaCO2"}, {"PaO2", "PaO2"},
+                                                          {"HCO3-", "HCO3"}, {"Base excess", "BE"}, {"SaO2", "SaO2"}};
+    Gas gas;
+    for (auto [label, key] : labels)
+        for (std::size_t i = 0; i + 1 < texts.size(); ++i)
+            if (texts[i] == label) gas[key] = std::stod(texts[i + 1]);
+    return gas;
+}
+
+Gas DialogGas(const std::string& line) {
+    const std::pair<const char*, const char*> patterns[] = {
+        {"pH", R"(pH (-?[0-9.]+))"},           {"PaCO2", R"(PaCO2 (-?[0-9.]+) kPa)"},
+        {"PaO2", R"(PaO2 (-?[0-9.]+) kPa)"},   {"HCO3", R"(bicarbonate (-?[0-9.]+) mmol/L)"},
+        {"BE", R"(base excess (-?[0-9.]+))"}, {"SaO2", R"(SaO2 (-?[0-9.]+)%)"},
+    };
+    Gas gas;
+    for (auto [key, pattern] : patterns) {
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex(pattern))) gas[key] = std::stod(m[1]);
+    }
+    return gas;
+}
+
+pugi::xml_document Graph() {
+    pugi::xml_document graph;
+    EXPECT_TRUE(graph.load_file(ContentPath("graphs/NS1A.scxml").c_str()));
+    return graph;
+}
+
+TEST(NS1AContent, TheBloodGasPictureAndTheDoctorAgreeAndTheGasAddsUp) {
+    pugi::xml_document graph = Graph();
+    Gas picture = PictureGas(Read("art/src/NS1A/abg_result.svg"));
+    Gas dialog = DialogGas(LineOf(graph, "S4_D4"));
+    for (const char* key : kGasKeys) {
+        ASSERT_TRUE(picture.count(key)) << key << " is not in the picture";
+        ASSERT_TRUE(dialog.count(key)) << key << " is not in the doctor's line";
+        EXPECT_DOUBLE_EQ(picture[key], dialog[key]) << key;
+    }
+    // Henderson-Hasselbalch with the PaCO2 in kPa.
+    EXPECT_NEAR(6.1 + std::log10(picture["HCO3"] / (0.23 * picture["PaCO2"])), picture["pH"], 0.02);
+
+    // The answer quiz 9 marks right reads the same gas.
+    ward::DocDict quizzes = *ward::CommonFunction::ParseDocument(Read("XML/NS1A_Quiz.xml"), "NS1A_Quiz.xml").dict;
+    auto quiz = ward::SceneDocuments::FindQuiz(quizzes, 9);
+    ASSERT_TRUE(quiz);
+    std::string answer = ward::SceneDocuments::RightAnswerText(*quiz);
+    EXPECT_NE(answer.find(picture["pH"] > 7.45 ? "alkalosis" : picture["pH"] < 7.35 ? "acidosis" : "normal"), std::string::npos)
+        << answer;
+    EXPECT_EQ(answer.find("hypoxaemia") != std::string::npos, picture["PaO2"] < 10) << answer;
+}
+
+TEST(NS1AContent, TheExerciseRationalesShownAreTheQuizDocumentsOwn) {
+    pugi::xml_document graph = Graph();
+    ward::DocDict quizzes = *ward::CommonFunction::ParseDocument(Read("XML/NS1A_Quiz.xml"), "NS1A_Quiz.xml").dict;
+    const std::pair<const char*, const char*> shown[] = {{"Bed", "S1_BedWhy"}, {"Lung", "S4_LungsWhy"}};
+    for (auto [exercise, state] : shown) {
+        std::string rationale = ward::SceneDocuments::FindExerciseRationale(quizzes, exercise);
+        EXPECT_FALSE(rationale.empty()) << exercise;
+        EXPECT_EQ(LineOf(graph, state), rationale) << exercise;
+    }
+}
+
+std::string NoSpace(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+class NS1AContentFit : public wardtest::NS1ATest {
+protected:
+    ward::DocDict Quizzes() {
+        return *ward::CommonFunction::ParseDocument(Read("XML/NS1A_Quiz.xml"), "NS1A_Quiz.xml").dict;
+    }
+};
+
+// The dialog box drops the lines that do not fit, so a long line loses its end unseen: every
+// line of the storyline, every retry line with its hint and every rationale (led by the answer,
+// as a missed quiz shows it) must fit whole.
+TEST_F(NS1AContentFit, EveryLineFitsTheDialogBox) {
+    ward::DialogControl* dialog = ward::ManagerCenter::controllerManager().dialogController();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetupAndPlayDialog(ward::Enums::DialogPortrait::Nurse, false, true, "", {}, {});
+    engine.Tick(0);  // shown: the box takes its size
+    auto* label = Component<engine::Label>(kDialogText);
+    ASSERT_NE(label, nullptr);
+    std::vector<std::string> lines;
+    pugi::xml_document graph = Graph();
+    for (pugi::xpath_node call : graph.select_nodes("//call[starts-with(@op, 'ShowDialog_')]"))
+        if (pugi::xml_node arg = call.node().child("arg")) lines.push_back(arg.attribute("value").value());
+    EXPECT_GT(lines.size(), 40u);
+    ward::DocDict quizzes = Quizzes();
+    for (int id = 1; id <= 12; ++id) {
+        auto quiz = ward::SceneDocuments::FindQuiz(quizzes, id);
+        ASSERT_TRUE(quiz) << id;
+        EXPECT_FALSE(quiz->rationale.empty()) << "quiz " << id << " has no rationale";
+        lines.push_back("Sorry, it is incorrect. Please try again. " + quiz->hint);
+        lines.push_back("The answer: " + ward::SceneDocuments::RightAnswerText(*quiz) + ". " + quiz->rationale);
+    }
+    for (const std::string& line : lines) {
+        label->SetText(line);
+        EXPECT_EQ(NoSpace(label->processedText()), NoSpace(line)) << line.size() << " characters: " << line;
+    }
+}
+
+// Each quiz on its own panel, on a wide and a tall screen: no text leaves its box.
+TEST_F(NS1AContentFit, EveryQuizFitsItsPanel) {
+    const std::pair<ward::Enums::QuizType, const char*> panels[] = {
+        {ward::Enums::QuizType::MCQ, "UIRoot/Panel_MCQ"},
+        {ward::Enums::QuizType::MCQLong, "UIRoot/Panel_MCQLong"},
+        {ward::Enums::QuizType::MCQImage, "UIRoot/Panel_MCQImage"},
+        {ward::Enums::QuizType::MCQReference, "UIRoot/Panel_MCQReference"},
+        {ward::Enums::QuizType::MultiSelection, "UIRoot/Panel_MSQ"},
+        {ward::Enums::QuizType::DragAndDropImage, "UIRoot/Panel_DragDropImage"},
+    };
+    ward::DocDict quizzes = Quizzes();
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        engine.application().SetScreenSize(w, h);
+        for (int id = 1; id <= 12; ++id) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " quiz " + std::to_string(id));
+            auto quiz = ward::SceneDocuments::FindQuiz(quizzes, id);
+            ASSERT_TRUE(quiz);
+            std::string panel;
+            for (auto [type, path] : panels)
+                if (type == quiz->type) panel = path;
+            flow->ShowQuiz_NoFlow(id);
+            engine.Tick(0);
+            ASSERT_TRUE(Shown(panel));
+            int labels = 0;
+            for (const auto& e : wardsim::UiDump::Visible(engine)) {
+                std::string path = e["path"];
+                if (path.rfind(panel, 0) != 0) continue;
+                auto* l = driver.FindPath(path) ? driver.FindPath(path)->GetComponent<engine::Label>() : nullptr;
+                if (!l || l->text().empty()) continue;
+                ++labels;
+                EXPECT_GE(l->finalFontSize(), 20) << path;
+                EXPECT_LE(l->printedSize().y, l->height() + 0.5f) << path << ": " << l->text();
+                EXPECT_LE(l->printedSize().x, l->width() + 0.5f) << path << ": " << l->text();
+                EXPECT_EQ(NoSpace(l->processedText()), NoSpace(l->text())) << path;
+            }
+            EXPECT_GE(labels, 3);
+            ward::ManagerCenter::uiManager().CloseQuiz();
+            engine.Tick(0);
+        }
+    }
+}
+
+}  // namespace
