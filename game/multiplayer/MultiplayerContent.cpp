@@ -18,7 +18,6 @@
 namespace ward {
 namespace {
 
-using engine::Button;
 using engine::Callback;
 using engine::Color;
 using engine::GameObject;

@@ -35,7 +35,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Label;
 using engine::Sprite;
-using engine::Widget;
 
 namespace {
 

@@ -27,7 +27,6 @@
 
 namespace ward {
 
-using engine::Button;
 using engine::Callback;
 using engine::Color;
 using engine::GameObject;
