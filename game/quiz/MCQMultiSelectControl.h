@@ -32,6 +32,7 @@ public:
     engine::Callback wrongEvent;
     float backgroundSpriteDefaultWidth = 1050.0f;
     int optionWidth = 1040;
+    static constexpr float kOptionHeight = 80;  // the option template's height
     float ratio = 1;
 
     // Visible from its creation, so setting up is all. False when refused (logged).

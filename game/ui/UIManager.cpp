@@ -121,6 +121,9 @@ void UIManager::quizFlowWrongCallback() {
         return;
     }
     verdictFinal_ = true;
+    // The last try: the right option shows beside the verdict until the quiz closes.
+    engine::Engine* e = engine::Engine::Current();
+    if (e && activeQuizType >= 0) e->Service<QuizPanels>().ShowAnswer(static_cast<Enums::QuizType>(activeQuizType));
     if (dialog) dialog->SetupAndPlayDialog(Enums::PresetDialogType::WrongAnswer, Callback::Of(this, &UIManager::quizFlowCloseCallback));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The bed exercise: the student raises or lowers the patient's bed (two bed models, exactly
 // one shown) and confirms; upright is right for a breathless patient. While the exercise is
-// shown both beds pulse a green glow.
+// shown both beds pulse a green glow. The switch's caption says what a tap will do.
 #include <memory>
 
 #include "engine/anim/Animation.h"
@@ -12,8 +12,9 @@
 #include "engine/tween/TweenPosition.h"
 
 namespace engine {
+class Label;
 class OperationRegistry;
-}
+}  // namespace engine
 
 namespace ward {
 
@@ -29,6 +30,10 @@ public:
     bool isGrowing = true;
     engine::Color blinkingColor = engine::Color::Black();
     float rate = 0.6666667f;
+    engine::Handle<engine::Label> switchLabel;  // the caption of the raise / lower button
+
+    static constexpr const char* kRaiseCaption = "Raise the head of the bed";
+    static constexpr const char* kLowerCaption = "Lower it";
 
     void SetBedUp(bool isUp);
     void SwitchBed();
@@ -44,6 +49,7 @@ protected:
 private:
     bool FlatBedShown() const;
     void SetEmission(engine::Color c);
+    void UpdateCaption();
 };
 
 }  // namespace ward

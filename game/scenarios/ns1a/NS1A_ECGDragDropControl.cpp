@@ -11,6 +11,7 @@
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/ui/ControllerManager.h"
 #include "game/ui/DialogControl.h"
+#include "game/ward/BedsideMonitor.h"
 
 namespace ward {
 
@@ -28,6 +29,15 @@ void NS1A_ECGDragDropControl::SelectObject(int number) {
         return;
     }
     isSelected[static_cast<std::size_t>(number)] = true;
+    if (BedsideMonitor* m = monitor.Get()) {
+        // The same numbers as the readings above.
+        if (number == 0) m->ShowBloodPressure("120/70");
+        if (number == 1) {
+            m->ShowEcg();
+            m->ShowPulse("90");
+        }
+        if (number == 2) m->ShowSpO2("94%");
+    }
     if (DialogControl* dialog = ManagerCenter::controllerManager().dialogController())
         dialog->SetupAndPlayDialog(Enums::DialogPortrait::Player, false, false, message[static_cast<std::size_t>(number)],
                                    engine::Callback::Of(this, &NS1A_ECGDragDropControl::DialogCallback), engine::Callback());
@@ -51,6 +61,14 @@ void NS1A_ECGDragDropSurface::OnDrop(engine::GameObject* dropObject) {
     if (!ecgDragDropControl) {
         engine::Log::Error("{}: no monitoring exercise to tell", DebugName());
         return;
+    }
+    // Attached: it stays on the patient (the surface keeps it) and, once it has been put down,
+    // is not picked up again.
+    if (auto* item = dropObject->GetComponent<engine::DragDropItem>()) {
+        engine::Handle<engine::DragDropItem> held(item);
+        item->released.Subscribe([held](engine::DragDropItem*, engine::GameObject*) {
+            if (held) held->SetEnabled(false);
+        }, this);
     }
     ecgDragDropControl->SelectObject(index);
 }

@@ -2,6 +2,8 @@
 // The monitoring exercise: the student drags the three monitoring devices (items "0", "1",
 // "2") onto the patient; each shows its reading in a dialog, and once all three are on and the
 // last reading is closed the exercise hides and the story goes on. Marks last for the scene.
+// A device stays where it was put on the patient, and from then on the bedside monitor shows
+// what it measures.
 #include <string>
 #include <vector>
 
@@ -15,10 +17,13 @@ class OperationRegistry;
 
 namespace ward {
 
+class BedsideMonitor;
+
 class NS1A_ECGDragDropControl : public engine::Component {
 public:
     std::vector<std::string> message;
     std::vector<bool> isSelected;
+    engine::Handle<BedsideMonitor> monitor;
 
     void ShowECGDragDrop();
     void CloseECGDragDrop();

@@ -22,6 +22,7 @@
 #include "game/scenarios/ns1a/BedAdjustment.h"
 #include "game/scenarios/ns1a/NS1A_ABG.h"
 #include "game/scenarios/ns1a/NS1A_BedAdjustmentControl.h"
+#include "game/ward/BedsideMonitor.h"
 #include "game/scenarios/ns1a/NS1A_DoctorMovement.h"
 #include "game/scenarios/ns1a/NS1A_ECGDragDropControl.h"
 #include "game/scenarios/ns1a/NS1A_FixMaskAnimation.h"
@@ -133,8 +134,9 @@ NS1A_BedAdjustmentControl* BedExercise(Ui& ui, GameObject* uiRoot) {
     ui.Sprite(root, "Card", "panel_exercise", {440, 90, 0}, 340, 330, 0);
     ui.Text(root, "Instruction", "Put Mr Hale's bed in the best position for his breathing, then tap Done.", {440, 190, 0},
             300, 110, 24, 1);
-    ui.Button(root, "BedButton", "button_exercise", "Raise or lower the bed", {440, 70, 0}, 290, 80,
-              Callback::Of(bed, &NS1A_BedAdjustmentControl::SwitchBed));
+    engine::Button* sw = ui.Button(root, "BedButton", "button_exercise", NS1A_BedAdjustmentControl::kRaiseCaption, {440, 70, 0}, 290, 80,
+                                   Callback::Of(bed, &NS1A_BedAdjustmentControl::SwitchBed));
+    bed->switchLabel = sw->gameObject().GetComponentInChildren<engine::Label>();
     ui.Button(root, "DoneButton", "button_exercise", "Done", {440, -30, 0}, 200, 70,
               Callback::Of(bed, &NS1A_BedAdjustmentControl::OnClick_NextButton));
     root->SetActive(false);
@@ -158,7 +160,10 @@ NS1A_ECGDragDropControl* MonitoringExercise(Ui& ui, GameObject* uiRoot) {
     }
     engine::Sprite* area = ui.Sprite(root, "PatientDropArea", "patient_torso", {290, 75, 0}, 380, 380, 1);
     area->raycastTarget = true;
-    area->gameObject().AddComponent<NS1A_ECGDragDropSurface>()->ecgDragDropControl = control;
+    auto* surface = area->gameObject().AddComponent<NS1A_ECGDragDropSurface>();
+    surface->ecgDragDropControl = control;
+    surface->keepItem = true;
+    control->monitor = BedsideMonitor::Build(*uiRoot, kExerciseDepth - 1);
     root->SetActive(false);
     return control;
 }
@@ -294,12 +299,14 @@ void BuildNS1AScene(engine::Scene& scene) {
     Vec3 faceLying = b + kLyingPlace + Vec3{0, 0.25f, -0.85f};
     Vec3 faceSitting = b + kUprightPlace + Vec3{0, 0.85f, 0.15f};
     auto* nurseWp = Waypoint(e, cams, "Nurse", b + Vec3{2.6f, 1.6f, 3.2f}, nurseBedside->transform().position() + Vec3{0, 1.5f, 0});
-    auto* doctorWp = Waypoint(e, cams, "Doctor", b + Vec3{2.8f, 1.6f, 1.6f}, doctorBedside->transform().position() + Vec3{0, 1.5f, 0});
+    // Inside bed space 2's curtain, which would stand between.
+    auto* doctorWp = Waypoint(e, cams, "Doctor", b + Vec3{2.0f, 1.65f, 2.0f}, doctorBedside->transform().position() + Vec3{0, 1.5f, 0});
     auto* faceSitWp = Waypoint(e, cams, "PatientFaceSit", faceSitting + Vec3{0.6f, 0.1f, 1.3f}, faceSitting);
     auto* faceLyingWp = Waypoint(e, cams, "PatientFaceLaydown", faceLying + Vec3{0.8f, 0.7f, 0.9f}, faceLying);
     auto* bodyWp = Waypoint(e, cams, "PatientBody", b + Vec3{1.8f, 1.7f, 1.8f}, b + Vec3{0, 0.8f, -0.2f});
     auto* ecgWp = Waypoint(e, cams, "ECG", b + Vec3{1.5f, 1.7f, 0.6f}, b + Vec3{0.85f, 1.5f, -0.95f});
-    auto* bedWp = Waypoint(e, cams, "Bed", b + Vec3{2.2f, 1.9f, 2.8f}, b + Vec3{0, 0.6f, 0});
+    // From the foot on the window side: the nurse stands at the bedside on the other.
+    auto* bedWp = Waypoint(e, cams, "Bed", b + Vec3{-1.4f, 2.0f, 2.6f}, b + Vec3{0, 0.6f, 0});
 
     // --- the exercises ----------------------------------------------------------------------
     GameObject* uiRoot = scene.CreateObject("UIRoot");
