@@ -155,16 +155,6 @@ namespace {
 TEST_F(DialogTest, ALongLineGrowsTheBoxThenShowsInPagesAndTheActionRunsAfterTheLast) {
     auto* box = driver.FindPath("UIRoot/Panel_Dialog/Box")->GetComponent<engine::Widget>();
     const float height = box->height();
-    // Six lines: the box grows and the line is one page.
-    std::string six;  // words too wide to share a line
-    for (int i = 0; i < 6; ++i) six += (i ? " " : "") + std::string(54, static_cast<char>('a' + i));
-    ui().ShowDialog(Portrait::Nurse, false, true, six);
-    LineDone();
-    EXPECT_EQ(dialog->pages().size(), 1u);
-    EXPECT_GT(box->height(), height);
-    EXPECT_FALSE(dialog->textLabel->clipped());
-    Tap(kNextButton);
-
     std::string line;
     for (int i = 1; i <= 150; ++i) line += "word" + std::to_string(i) + " ";
     line += "end.";
@@ -173,7 +163,9 @@ TEST_F(DialogTest, ALongLineGrowsTheBoxThenShowsInPagesAndTheActionRunsAfterTheL
     ASSERT_GE(dialog->pages().size(), 2u);
     std::string seen;
     for (std::size_t p = 0; p < dialog->pages().size(); ++p) {
-        LineDone();
+        Frames(1);
+        Tap("UIRoot/Panel_Dialog/Box");
+        ASSERT_FALSE(dialog->isTyping());
         EXPECT_EQ(dialog->page(), static_cast<int>(p));
         EXPECT_FALSE(dialog->textLabel->clipped()) << "page " << p;
         EXPECT_EQ(graph->CurrentState(), "Idle") << "the action waits for the last page";
@@ -191,6 +183,19 @@ TEST_F(DialogTest, ALongLineGrowsTheBoxThenShowsInPagesAndTheActionRunsAfterTheL
     EXPECT_EQ(dialog->pages(), std::vector<std::string>{"Short."});
     Frames(1);
     EXPECT_FLOAT_EQ(box->height(), height);
+
+    // Six lines: the box grows and the line is one page.
+    std::string six;  // words too wide to share a line
+    for (int i = 0; i < 6; ++i) six += (i ? " " : "") + std::string(54, static_cast<char>('a' + i));
+    ui().ShowDialog(Portrait::Nurse, false, true, six);
+    Tap("UIRoot/Panel_Dialog/Box");  // no need to wait for the typing
+    ASSERT_FALSE(dialog->isTyping());
+    EXPECT_EQ(dialog->pages().size(), 1u);
+    EXPECT_GT(box->height(), height);
+    EXPECT_FALSE(dialog->textLabel->clipped());
+    Tap(kNextButton);
+    EXPECT_FALSE(Shown("UIRoot/Panel_Dialog"));
+
     EXPECT_EQ(Text("UIRoot/Panel_Dialog/Box/Name"), "Nurse");
 }
 
