@@ -143,6 +143,11 @@ void DialogControl::Paginate(const std::string& text) {
     pages_.assign(1, text);
     page_ = 0;
     if (!textLabel || text.empty()) return;
+    // The name takes one line of its font (larger on a small screen) and the text starts below.
+    if (nameLabel && nameLabel->topAnchor.IsSet() && nameLabel->bottomAnchor.IsSet() && textLabel->topAnchor.IsSet()) {
+        nameLabel->bottomAnchor.absolute = nameLabel->topAnchor.absolute - nameLabel->LinesHeight(1) - 1;
+        textLabel->topAnchor.absolute = nameLabel->bottomAnchor.absolute - kNameGap;
+    }
     // The box grows from its top edge, anchored to the screen; a new line starts from the
     // template's height again.
     engine::GameObject* boxObject = textLabel->gameObject().parent();

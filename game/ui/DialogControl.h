@@ -28,6 +28,7 @@ public:
     static constexpr float kTypingStep = 0.02f;  // seconds per character
     static constexpr float kTextLeft = 220;      // room for the portrait
     static constexpr int kMaxExtraLines = 4;     // how far the box grows for a long line
+    static constexpr float kNameGap = 4;         // between the speaker's name and the text
 
     engine::Handle<engine::Sprite> portraitSprite;
     engine::Handle<engine::Sprite> backButtonSprite;

@@ -145,6 +145,7 @@ void BuildDialog(GameObject& root) {
     engine::EventListener::Get(*b)->onClick.Subscribe([d](GameObject*) { d->OnClick_Box(); }, d);
     d->textLabel = p.AddLabel("Text", "", 28, 1, b);
     d->textLabel->SetOverflow(Label::Overflow::ClampContent);
+    d->textLabel->SetPivot({0, 1});  // from the top, under the name
     Parts::Anchor(d->textLabel.Get(), b, {0, DialogControl::kTextLeft}, {0, 20}, {1, -170}, {1, -52});
     d->backButtonSprite = p.AddSprite("BackButton", "button_back", 130, 70, 2, b);
     Parts::Pin(d->backButtonSprite.Get(), b, true, -20, true, -20);

@@ -102,8 +102,8 @@ BedsideMonitor* BedsideMonitor::Build(engine::GameObject& uiRoot, int depth) {
     back->SetColor(engine::Color{0.02f, 0.05f, 0.04f, 0.95f});
     back->SetSize(200, 120);
     m->display = back;
-    // The trace across the top half, the numbers in a row below it, each in its own colour as
-    // monitors draw them.
+    // The trace across the top half; below it the heart rate on the left, blood pressure and
+    // saturation stacked on the right, each in its own colour as monitors draw them.
     engine::GameObject* traceObject = e.CreateObject("EcgTrace", face);
     auto* trace = traceObject->AddComponent<engine::Sprite>();
     trace->SetAtlas(atlas);
@@ -118,25 +118,25 @@ BedsideMonitor* BedsideMonitor::Build(engine::GameObject& uiRoot, int depth) {
     struct Reading {
         const char* name;
         engine::Color color;
-        float from, to;
+        float left, right, bottom, top;
         engine::Handle<engine::Label>* slot;
     } readings[] = {
-        {"Pulse", {0.35f, 1, 0.45f, 1}, 0, 0.3f, &m->pulseLabel},
-        {"BP", {1, 1, 1, 1}, 0.3f, 0.68f, &m->bpLabel},
-        {"SpO2", {0.4f, 0.85f, 1, 1}, 0.68f, 1, &m->spo2Label},
+        {"Pulse", {0.35f, 1, 0.45f, 1}, 0, 0.3f, 0, 0.5f, &m->pulseLabel},
+        {"BP", {1, 1, 1, 1}, 0.3f, 1, 0.25f, 0.5f, &m->bpLabel},
+        {"SpO2", {0.4f, 0.85f, 1, 1}, 0.3f, 1, 0, 0.25f, &m->spo2Label},
     };
     for (auto& r : readings) {
         engine::GameObject* o = e.CreateObject(r.name, face);
         auto* l = o->AddComponent<engine::Label>();
-        l->SetFontSize(22);
+        l->SetFontSize(20);
         l->SetFont("bold");
         l->SetColor(r.color);
         l->SetDepth(2);
         l->SetAlignment(engine::Label::Alignment::Center);
-        l->SetLeftAnchor(face, r.from, 2);
-        l->SetRightAnchor(face, r.to, -2);
-        l->SetBottomAnchor(face, 0, 4);
-        l->SetTopAnchor(face, 0.5f, -2);
+        l->SetLeftAnchor(face, r.left, 2);
+        l->SetRightAnchor(face, r.right, -2);
+        l->SetBottomAnchor(face, r.bottom, 2);
+        l->SetTopAnchor(face, r.top, -2);
         o->SetActive(false);
         *r.slot = l;
     }

@@ -305,8 +305,10 @@ void BuildNS1AScene(engine::Scene& scene) {
     auto* faceLyingWp = Waypoint(e, cams, "PatientFaceLaydown", faceLying + Vec3{0.8f, 0.7f, 0.9f}, faceLying);
     auto* bodyWp = Waypoint(e, cams, "PatientBody", b + Vec3{1.8f, 1.7f, 1.8f}, b + Vec3{0, 0.8f, -0.2f});
     auto* ecgWp = Waypoint(e, cams, "ECG", b + Vec3{1.5f, 1.7f, 0.6f}, b + Vec3{0.85f, 1.5f, -0.95f});
-    // From the foot on the window side: the nurse stands at the bedside on the other.
-    auto* bedWp = Waypoint(e, cams, "Bed", b + Vec3{-1.4f, 2.0f, 2.6f}, b + Vec3{0, 0.6f, 0});
+    // From the side, level with the head end: the raised back rest shows in profile on the left
+    // of the picture, clear of the exercise card; the nurse at the foot stands aside, and bed space
+    // 2's curtain stays behind the camera.
+    auto* bedWp = Waypoint(e, cams, "Bed", b + Vec3{2.0f, 1.9f, -0.5f}, b + Vec3{0, 0.6f, 0.1f});
 
     // --- the exercises ----------------------------------------------------------------------
     GameObject* uiRoot = scene.CreateObject("UIRoot");
