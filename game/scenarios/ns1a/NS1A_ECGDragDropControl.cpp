@@ -62,12 +62,18 @@ void NS1A_ECGDragDropSurface::OnDrop(engine::GameObject* dropObject) {
         engine::Log::Error("{}: no monitoring exercise to tell", DebugName());
         return;
     }
-    // Attached: it stays on the patient (the surface keeps it) and, once it has been put down,
-    // is not picked up again.
+    // Attached: it stays on the patient (the surface keeps it) where that device goes, without
+    // its caption, and once it has been put down it is not picked up again.
     if (auto* item = dropObject->GetComponent<engine::DragDropItem>()) {
         engine::Handle<engine::DragDropItem> held(item);
-        item->released.Subscribe([held](engine::DragDropItem*, engine::GameObject*) {
-            if (held) held->SetEnabled(false);
+        engine::Vec3 spot = index >= 0 && index < static_cast<int>(kSpots.size()) ? kSpots[static_cast<std::size_t>(index)]
+                                                                                  : engine::Vec3{};
+        item->released.Subscribe([held, spot](engine::DragDropItem*, engine::GameObject*) {
+            if (!held) return;
+            held->SetEnabled(false);
+            held->transform().SetLocalPosition(spot);
+            held->transform().SetLocalScale({0.6f, 0.6f, 1});
+            if (engine::GameObject* caption = held->gameObject().Find("Caption")) caption->SetActive(false);
         }, this);
     }
     ecgDragDropControl->SelectObject(index);

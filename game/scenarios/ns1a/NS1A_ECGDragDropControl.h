@@ -4,10 +4,12 @@
 // last reading is closed the exercise hides and the story goes on. Marks last for the scene.
 // A device stays where it was put on the patient, and from then on the bedside monitor shows
 // what it measures.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/math/Vec.h"
 #include "engine/scene/Handle.h"
 #include "engine/widgets/DropSurface.h"
 
@@ -39,6 +41,10 @@ protected:
 // The drop area on the patient.
 class NS1A_ECGDragDropSurface : public engine::DropSurface {
 public:
+    // Where each device sits on the patient picture once attached: the cuff on the upper arm,
+    // the electrodes on the chest, the probe on a finger.
+    static constexpr std::array<engine::Vec3, 3> kSpots{{{-125, 70, 0}, {0, 40, 0}, {135, -130, 0}}};
+
     engine::Handle<NS1A_ECGDragDropControl> ecgDragDropControl;
 
     void OnDrop(engine::GameObject* dropObject) override;
