@@ -7,11 +7,13 @@
 #include "engine/widgets/Grid.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Panel.h"
+#include "engine/widgets/Sprite.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/Widget.h"
 #include "game/core/Constants.h"
 #include "game/core/ManagerCenter.h"
 #include "game/quiz/NS5A_GenericMultiSelectButton.h"
+#include "game/quiz/MCQControl.h"
 #include "game/quiz/QuizLayout.h"
 #include "game/ui/ControllerManager.h"
 
@@ -105,6 +107,7 @@ void MCQMultiSelectControl::SelectUnselectAns(engine::GameObject* selectedObj) {
         return;
     }
     int n = static_cast<int>(it - optionList.begin()) + 1;
+    MarkRows(false, false);  // a new choice: the last verdict's marks go
     auto* toggle = selectedObj->GetComponent<engine::Toggle>();
     if (toggle && toggle->value()) {
         if (submitButton) submitButton->SetActive(true);
@@ -118,8 +121,26 @@ void MCQMultiSelectControl::SelectUnselectAns(engine::GameObject* selectedObj) {
 void MCQMultiSelectControl::CheckAnswer() {
     if (submitButton) submitButton->SetActive(false);
     std::sort(selectedAns.begin(), selectedAns.end());
+    MarkRows(true, false);
     engine::Callback verdict = selectedAns == ans ? correctEvent : wrongEvent;
     verdict();
+}
+
+void MCQMultiSelectControl::ShowCorrectAnswer() { MarkRows(true, true); }
+
+void MCQMultiSelectControl::MarkRows(bool verdict, bool answers) {
+    for (std::size_t i = 0; i < optionList.size(); ++i) {
+        engine::GameObject* row = optionList[i].Get();
+        auto* sprite = row ? row->GetComponent<engine::Sprite>() : nullptr;
+        if (!sprite) continue;
+        int n = static_cast<int>(i) + 1;
+        bool ticked = std::find(selectedAns.begin(), selectedAns.end(), n) != selectedAns.end();
+        bool right = std::find(ans.begin(), ans.end(), n) != ans.end();
+        const char* name = MCQControl::kNormal;
+        if (verdict && ticked) name = right ? SingleAnswerControl::kRightSprite : SingleAnswerControl::kWrongSprite;
+        if (answers && right) name = SingleAnswerControl::kRightSprite;
+        sprite->SetSpriteName(name);
+    }
 }
 
 void MCQMultiSelectControl::CloseMultiSelection() {

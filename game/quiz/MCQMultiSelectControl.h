@@ -42,7 +42,13 @@ public:
                   engine::Callback correct, engine::Callback wrong);
     void SelectUnselectAns(engine::GameObject* selectedObj);
     void CheckAnswer();
+    // After the last try: the right options are marked too.
+    void ShowCorrectAnswer();
     void CloseMultiSelection();
+
+private:
+    // Each option's row sprite: ticked ones after a submit right or wrong, the rest plain.
+    void MarkRows(bool verdict, bool answers);
     engine::Routine ResetMSQoption();
 };
 

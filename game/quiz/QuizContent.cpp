@@ -89,6 +89,9 @@ void RegisterPanels(engine::Engine& engine) {
             // The panel is open (its quiz is the active one), so asking for it makes none.
             if (auto* p = ManagerCenter::controllerManager().GetController<SingleAnswerControl>(path)) p->ShowCorrectAnswer();
         });
+    panels.SetShowAnswer(QT::MultiSelection, [] {
+        if (auto* p = ManagerCenter::controllerManager().GetController<MCQMultiSelectControl>(RP::MSQ)) p->ShowCorrectAnswer();
+    });
     panels.Register(QT::DragAndDropImage,
                     {[](const QuizData& q, Callback c, Callback w) {
                          auto* p = Panel<DragDropImageControl>(RP::DragDropImage);
