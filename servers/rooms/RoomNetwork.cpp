@@ -445,7 +445,7 @@ struct RoomNetwork::Impl {
         std::shared_ptr<asio::ssl::context> ctx;  // the certificate this connection began with
         SslStream s;
         asio::steady_timer timer;
-        beast::flat_buffer in;
+        beast::flat_buffer in{kMaxHead + kMaxBody + 64 * 1024};  // a request and what was sent behind it
         std::optional<http::request_parser<http::string_body>> parser;
         std::string reply, path = "other";
         bool dead = false;
@@ -748,8 +748,7 @@ bool RoomNetwork::Reload(std::string* error) {
     } catch (const std::exception& e) {
         why = e.what();
     }
-    std::promise<void> done;
-    asio::post(n.io, [&] {
+    auto apply = [&] {
         if (next) {
             n.ctx = next;  // connections made before keep theirs
             n.certNotAfter = NotAfter(*next);
@@ -759,9 +758,17 @@ bool RoomNetwork::Reload(std::string* error) {
             ++n.reloadFailures;
             JsonLine("certificate_reload_failed").Add("cert", n.o.certFile).Add("error", why).Write();
         }
-        done.set_value();
-    });
-    if (n.thread.joinable()) done.get_future().wait();
+    };
+    if (n.thread.joinable()) {
+        std::promise<void> done;
+        asio::post(n.io, [&] {
+            apply();
+            done.set_value();
+        });
+        done.get_future().wait();
+    } else {
+        apply();
+    }
     if (error) *error = why;
     return next != nullptr;
 }
