@@ -149,6 +149,7 @@ DevCertificates DevCertificates::Ensure(const std::filesystem::path& dir) {
     DevCertificates d{dir / "dev-ca.pem", dir / "dev-server.pem", dir / "dev-server-key.pem"};
     auto caKeyFile = dir / "dev-ca-key.pem";
     namespace fs = std::filesystem;
+    fs::create_directories(dir);
     DirLock lock(dir / "dev-certificates.lock");
     Key caKey;
     Cert ca;
