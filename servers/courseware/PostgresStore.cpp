@@ -36,7 +36,8 @@ INSERT INTO schema_version VALUES (0);
 };
 static_assert(std::size(kMigrations) == Store::SchemaVersion);
 
-// The key of the advisory lock every instance takes to create or migrate the schema.
+// The key of the advisory lock every instance takes to create or migrate the schema (the tests
+// hold it too).
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7311904826)";
 
 struct Result {
@@ -52,9 +53,10 @@ struct Result {
 // it gone; the connection is then made again, with its statements, for the next one.
 class Connection {
 public:
-    explicit Connection(const std::string& url) {
+    // `name` shows in pg_stat_activity ("wardsim-courseware writer").
+    Connection(const std::string& url, const char* name) {
         const char* keys[] = {"dbname", "application_name", nullptr};
-        const char* values[] = {url.c_str(), "wardsim-courseware", nullptr};
+        const char* values[] = {url.c_str(), name, nullptr};
         c_ = PQconnectdbParams(keys, values, 1);
         if (PQstatus(c_) != CONNECTION_OK) {
             std::string m = c_ ? PQerrorMessage(c_) : "out of memory";
@@ -122,7 +124,8 @@ std::string Field(PGresult* r, int row, int col) { return std::string(PQgetvalue
 
 class PostgresStore : public Store {
 public:
-    explicit PostgresStore(const std::string& url) : writer_(url), reader_(url) {
+    explicit PostgresStore(const std::string& url)
+        : writer_(url, "wardsim-courseware writer"), reader_(url, "wardsim-courseware reader") {
         writer_.Exec("SET client_min_messages = warning");
         Migrate();
         writer_.Prepare("insert",

@@ -98,8 +98,7 @@ INSERT INTO accounts VALUES ('ana@example.edu', 'Lim', 'x');
 
 // Servers started at the same moment on one data directory: one makes the dev CA and the
 // certificate, and every one serves a certificate that the CA file left behind verifies. They
-// are forked from this one thread back to back (forking from several threads at once could
-// leave a child stuck on a lock another thread held).
+// are forked back to back before any is waited for, so they start within moments of each other.
 TEST(CoursewareStart, DevServersStartedTogetherShareOneCertificateAuthority) {
     wardtest::TempDir dir;
     std::filesystem::create_directories(dir / "shared");
