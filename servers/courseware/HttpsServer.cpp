@@ -196,7 +196,7 @@ void LogLine(const std::string& json) { WritePending(&json); }
 std::string JsonString(std::string_view text) { return JsonText(text); }
 
 // A TLS context with the certificate and key files read now.
-std::shared_ptr<asio::ssl::context> MakeTls(const HttpsServer::Options& opt) {
+static std::shared_ptr<asio::ssl::context> MakeTls(const HttpsServer::Options& opt) {
     auto ssl = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_server);
     ssl->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
                      asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 |

@@ -64,9 +64,9 @@ void Metrics::Commit(std::size_t records, double seconds) {
     Observe(seconds_, kSecondsBuckets.data(), kSecondsBuckets.size(), seconds);
 }
 
-void Metrics::Write(std::string& out, const char* name, const char* help, const Histogram& h, const double* bounds,
+void Metrics::Write(std::string& out, const char* name, const char* help, Histogram& h, const double* bounds,
                     std::size_t n) {
-    std::lock_guard lock(const_cast<std::mutex&>(h.mutex));
+    std::lock_guard lock(h.mutex);
     out += std::string("# HELP ") + name + " " + help + "\n# TYPE " + name + " histogram\n";
     std::uint64_t cumulative = 0;
     for (std::size_t i = 0; i <= n; ++i) {

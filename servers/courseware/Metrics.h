@@ -48,7 +48,7 @@ private:
         std::uint64_t count = 0;
     };
     static void Observe(Histogram& h, const double* bounds, std::size_t n, double value);
-    static void Write(std::string& out, const char* name, const char* help, const Histogram& h, const double* bounds,
+    static void Write(std::string& out, const char* name, const char* help, Histogram& h, const double* bounds,
                       std::size_t n);
 
     std::uint64_t instance_;
