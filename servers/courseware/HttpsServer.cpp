@@ -295,7 +295,11 @@ private:
         w.method = method_;
         w.target = target_;
         w.contentType = std::string(req[http::field::content_type]);
-        w.forwardedFor = std::string(req["X-Forwarded-For"]);
+        // Every X-Forwarded-For line, in order: a hop may add its own line rather than append.
+        for (auto [it, end] = req.equal_range("X-Forwarded-For"); it != end; ++it) {
+            if (!w.forwardedFor.empty()) w.forwardedFor += ", ";
+            w.forwardedFor.append(it->value().data(), it->value().size());
+        }
         w.body = std::move(req.body());
         w.remote = remote_;
         ++server_.inFlight;

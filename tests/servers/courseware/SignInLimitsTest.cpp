@@ -65,6 +65,7 @@ TEST_F(CoursewareSignInLimits, SlowedPerAccountAndAddressNotPerAddress) {
 
     // The balancer's own hop (10.x) is skipped; an address the client put first is not believed.
     EXPECT_EQ(SignIn("ana@example.edu", "ana pass", "203.0.113.11, 203.0.113.10, 10.1.2.3"), "slowed");
+    EXPECT_EQ(SignIn("ana@example.edu", "ana pass", "203.0.113.11\r\nX-Forwarded-For: 203.0.113.10"), "slowed");  // two lines
     EXPECT_EQ(SignIn("ana@example.edu", "ana pass", "203.0.113.10, 203.0.113.11, 10.1.2.3"), "ok");
 
     // A success clears the account's count: four typos, a success, four typos, a success.
