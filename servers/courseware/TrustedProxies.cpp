@@ -25,6 +25,7 @@ std::string_view Trim(std::string_view s) {
 
 std::optional<TrustedProxies::Bytes> TrustedProxies::Parse(std::string_view address) {
     std::string a(Trim(address));
+    if (a.empty() || a.size() > 64 || a.find('\0') != std::string::npos) return std::nullopt;
     // "[v6]:port", "[v6]" and "v4:port", as some balancers write them.
     if (!a.empty() && a.front() == '[') {
         auto close = a.find(']');
