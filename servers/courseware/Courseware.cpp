@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 
+#include "game/core/Constants.h"
 #include "servers/courseware/FormDecoder.h"
 
 namespace courseware {
@@ -73,19 +74,48 @@ std::optional<int> Number(std::string_view s) {
     return v;
 }
 
+// The scenario of a top-ten type ("Challenge1A": NS1A).
+std::optional<ward::Enums::Scene> SceneOf(std::string_view type) {
+    constexpr std::string_view prefix = "Challenge";
+    if (type.substr(0, prefix.size()) != prefix) return std::nullopt;
+    return ward::TryParseEnum<ward::Enums::Scene>("NS" + std::string(type.substr(prefix.size())));
+}
+
 bool IsForm(const std::string& contentType) {
     return contentType.rfind("application/x-www-form-urlencoded", 0) == 0;
 }
 
 }  // namespace
 
+// As the summary panel offers them: four years of study, tutorial groups T01 to T20.
+bool Courseware::KnownYear(std::string_view year) {
+    return year == "2.1" || year == "2.2" || year == "3.1" || year == "3.2";
+}
+
+bool Courseware::KnownGroup(std::string_view group) {
+    if (group.size() != 3 || group[0] != 'T' || group[1] < '0' || group[1] > '9' || group[2] < '0' || group[2] > '9')
+        return false;
+    int n = (group[1] - '0') * 10 + (group[2] - '0');
+    return n >= 1 && n <= 20;
+}
+
 Courseware::Courseware(Store& store, Options options)
     : store_(store),
       options_(std::move(options)),
       aes_(options_.fieldKey),
       topTen_(options_.fieldKey),
-      commit_(store, [this](const std::vector<StoredRecord>& batch) { topTen_.Add(batch); }),
-      signIn_(store, options_.signInThreads) {
+      commit_(
+          store,
+          [this](const std::vector<StoredRecord>& batch) {
+              std::lock_guard lock(rebuild_);
+              topTen_.Add(batch);
+          },
+          1024,
+          [this](std::size_t records, double seconds, bool ok) {
+              metrics_.Commit(records, seconds);
+              metrics_.Saved(ok ? Metrics::Save::Stored : Metrics::Save::Failed, records);
+          }),
+      signIn_(store, options_.signInThreads, options_.signInLimits) {
     const auto& types = TopTen::Types();
     for (std::size_t i = 0; i < types.size(); ++i) {
         std::string cipher = aes_.EncryptBase64(types[i]);
@@ -94,26 +124,44 @@ Courseware::Courseware(Store& store, Options options)
         for (char c : cipher) body += c == '+' ? "%2B" : c == '/' ? "%2F" : c == '=' ? "%3D" : std::string(1, c);
         topTenBodies_.emplace(std::move(body), i);
     }
+    removalMark_ = store_.RemovalMark();
     topTen_.Add(store_.RecordsAfter(0));
-    if (options_.pollShared)
-        poller_ = std::thread([this] {
-            while (!stopping_.load()) {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-                // Ids are handed out before commit, so a late commit may sit below the newest id
-                // seen: look back a little. Feeding a record twice changes nothing.
-                try {
-                    topTen_.Add(store_.RecordsAfter(std::max<std::int64_t>(0, topTen_.MaxId() - 1000)));
-                } catch (const std::exception& e) {
-                    LogLine("{\"event\":\"poll_failed\",\"error\":" + JsonString(e.what()) + "}");
-                }
+    poller_ = std::thread([this] {
+        std::unique_lock lock(pollMutex_);
+        while (!pollWake_.wait_for(lock, options_.pollInterval, [this] { return stopping_.load(); })) {
+            lock.unlock();
+            try {
+                Poll();
+            } catch (const std::exception& e) {
+                LogLine("{\"event\":\"poll_failed\",\"error\":" + JsonString(e.what()) + "}");
             }
-        });
+            lock.lock();
+        }
+    });
+}
+
+void Courseware::Poll() {
+    // A removal (`results remove`, from any instance): rank what is left afresh.
+    if (std::int64_t mark = store_.RemovalMark(); mark != removalMark_) {
+        std::lock_guard lock(rebuild_);
+        topTen_.Reset(store_.RecordsAfter(0));
+        removalMark_ = mark;
+        LogLine("{\"event\":\"top_ten_rebuilt\",\"removal\":" + std::to_string(mark) + "}");
+        return;
+    }
+    // Ids are handed out before commit, so a late commit may sit below the newest id seen: look
+    // back a little. Feeding a record twice changes nothing.
+    if (options_.pollShared) topTen_.Add(store_.RecordsAfter(std::max<std::int64_t>(0, topTen_.MaxId() - 1000)));
 }
 
 Courseware::~Courseware() { Stop(); }
 
 void Courseware::Stop() {
-    stopping_ = true;
+    {
+        std::lock_guard lock(pollMutex_);
+        stopping_ = true;
+    }
+    pollWake_.notify_all();
     commit_.Stop();
     signIn_.Stop();
     if (poller_.joinable()) poller_.join();
@@ -129,6 +177,10 @@ void Courseware::Handle(WebRequest&& request, Respond respond) {
         return respond(Reply(200, std::string("{\"status\":\"ok\",\"store\":\"") + store_.Kind() + "\"}\n",
                              "application/json"));
     }
+    if (path == "/metrics") {
+        if (!get) return respond(Plain(405, "use GET"));
+        return respond(Reply(200, metrics_.Text(), "text/plain; version=0.0.4; charset=utf-8"));
+    }
     if (path == "/get_version.aspx") {
         if (!get) return respond(Plain(405, "use GET"));
         return GetVersion(respond);
@@ -143,16 +195,20 @@ void Courseware::Handle(WebRequest&& request, Respond respond) {
 }
 
 void Courseware::SaveRecord(const WebRequest& request, Respond respond) {
+    auto rejected = [&](const char* reason) {
+        metrics_.Saved(Metrics::Save::Rejected);
+        respond(SaveRejected(reason));
+    };
     DecodedForm form = FormDecoder::Decode(request.body);
     if (!form.error.empty()) return respond(Plain(400, "the form does not read"));
     const std::string* action = form.Find("action");
     constexpr std::string_view prefix = "saveChallenge";
-    if (!action || action->rfind(prefix, 0) != 0) return respond(SaveRejected("action"));
+    if (!action || action->rfind(prefix, 0) != 0) return rejected("action");
     std::string type = "Challenge" + action->substr(prefix.size());
     const auto& types = TopTen::Types();
-    if (std::find(types.begin(), types.end(), type) == types.end()) return respond(SaveRejected("action"));
+    if (std::find(types.begin(), types.end(), type) == types.end()) return rejected("action");
     DecryptedFields f = FormDecoder::Decrypt(form, {"StudentID", "studentName", "studentYear", "studTutorialGroup", "Score", "totalScore"}, aes_);
-    if (f.error) return respond(SaveRejected(f.error));
+    if (f.error) return rejected(f.error);
     StoredRecord r;
     r.type = type;
     r.studentId = f.values[0];
@@ -162,8 +218,17 @@ void Courseware::SaveRecord(const WebRequest& request, Respond respond) {
     auto score = Number(f.values[4]), total = Number(f.values[5]);
     if (r.studentId.empty() || r.studentName.empty() || !PlainText(r.studentId, 64) || !PlainText(r.studentName, 200) ||
         !PlainText(r.studentYear, 16) || !PlainText(r.tutorialGroup, 16))
-        return respond(SaveRejected("text"));
-    if (!score || !total || *score > *total) return respond(SaveRejected("score"));
+        return rejected("text");
+    // The app sends its scenario's fixed maximum as the total, always.
+    auto scene = SceneOf(type);
+    if (!scene) {
+        LogLine("{\"event\":\"save_type_unknown\",\"type\":" + JsonString(type) + "}");
+        return rejected("action");
+    }
+    int maxScore = ward::Constants::Score::MaxScore(*scene);
+    if (!total || *total != maxScore || !score || *score > *total) return rejected("score");
+    if (!KnownYear(r.studentYear)) return rejected("year");
+    if (!KnownGroup(r.tutorialGroup)) return rejected("group");
     r.score = *score;
     r.totalScore = *total;
     r.createdMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -212,9 +277,12 @@ void Courseware::AzureAuth(WebRequest& request, Respond respond) {
     DecryptedFields f = FormDecoder::Decrypt(form, {"email", "password"}, aes_);
     if (f.error) return respond(SignInReply("Error", SignIn::WrongCredentials));
     auto shared = std::make_shared<Respond>(std::move(respond));
-    bool queued = signIn_.Check(std::move(f.values[0]), std::move(f.values[1]), request.remote, [shared](const SignIn::Outcome& o) {
-        (*shared)(o.ok ? SignInReply("FamilyName", o.familyName) : SignInReply("Error", o.error));
-    });
+    std::string client = options_.trustedProxies.ClientAddress(request.remote, request.forwardedFor);
+    bool queued = signIn_.Check(std::move(f.values[0]), std::move(f.values[1]), std::move(client),
+                                [this, shared](const SignIn::Outcome& o) {
+                                    metrics_.SignedIn(o.kind);
+                                    (*shared)(o.ok ? SignInReply("FamilyName", o.familyName) : SignInReply("Error", o.error));
+                                });
     if (!queued) (*shared)(Plain(503, "busy; try again"));
 }
 

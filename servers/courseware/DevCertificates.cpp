@@ -5,8 +5,12 @@
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -74,22 +78,52 @@ Cert MakeCert(EVP_PKEY* key, const char* cn, X509* issuer, EVP_PKEY* issuerKey, 
     return c;
 }
 
+// Written beside the file and renamed over it: a server reading it never sees half of one.
+template <class Write>
+void WriteFile(const std::filesystem::path& p, mode_t mode, Write write, const char* what) {
+    auto tmp = p;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    Check(fd >= 0, what);
+    FILE* f = fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    Check(f != nullptr, what);
+    bool ok = write(f) && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    ok = ok && std::rename(tmp.c_str(), p.c_str()) == 0;
+    if (!ok) std::remove(tmp.c_str());
+    Check(ok, what);
+}
+
 void WriteKey(const std::filesystem::path& p, EVP_PKEY* k) {
-    FILE* f = std::fopen(p.c_str(), "wb");
-    Check(f != nullptr, "cannot write a key file");
-    chmod(p.c_str(), 0600);
-    bool ok = PEM_write_PrivateKey(f, k, nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    std::fclose(f);
-    Check(ok, "cannot write a key");
+    WriteFile(p, 0600, [k](FILE* f) { return PEM_write_PrivateKey(f, k, nullptr, nullptr, 0, nullptr, nullptr) == 1; },
+              "cannot write a key");
 }
 
 void WriteCert(const std::filesystem::path& p, X509* c) {
-    FILE* f = std::fopen(p.c_str(), "wb");
-    Check(f != nullptr, "cannot write a certificate file");
-    bool ok = PEM_write_X509(f, c) == 1;
-    std::fclose(f);
-    Check(ok, "cannot write a certificate");
+    WriteFile(p, 0644, [c](FILE* f) { return PEM_write_X509(f, c) == 1; }, "cannot write a certificate");
 }
+
+// Held while the files are checked and made: servers started together on one data directory
+// make them once and all use the same.
+class DirLock {
+public:
+    explicit DirLock(const std::filesystem::path& file) {
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        Check(fd_ >= 0, "cannot open the lock file dev-certificates.lock");
+        while (flock(fd_, LOCK_EX) != 0)
+            if (errno != EINTR) {
+                ::close(fd_);
+                Check(false, "cannot lock dev-certificates.lock");
+            }
+    }
+    ~DirLock() { ::close(fd_); }  // closing releases the lock
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 Key ReadKey(const std::filesystem::path& p) {
     FILE* f = std::fopen(p.c_str(), "rb");
@@ -115,6 +149,8 @@ DevCertificates DevCertificates::Ensure(const std::filesystem::path& dir) {
     DevCertificates d{dir / "dev-ca.pem", dir / "dev-server.pem", dir / "dev-server-key.pem"};
     auto caKeyFile = dir / "dev-ca-key.pem";
     namespace fs = std::filesystem;
+    fs::create_directories(dir);
+    DirLock lock(dir / "dev-certificates.lock");
     Key caKey;
     Cert ca;
     bool newCa = false;

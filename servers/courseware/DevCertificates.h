@@ -1,7 +1,8 @@
 #pragma once
 // For --dev: a local CA ("dev-ca.pem", key "dev-ca-key.pem") and a server certificate for
 // localhost and 127.0.0.1 signed by it ("dev-server.pem", "dev-server-key.pem"), made in the
-// data directory when absent. The app trusts the server through WARDSIM_CA_FILE=dev-ca.pem.
+// data directory when absent, under a lock on "dev-certificates.lock" there. The app trusts the
+// server through WARDSIM_CA_FILE=dev-ca.pem.
 #include <filesystem>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "servers/courseware/GroupCommit.h"
 
+#include <chrono>
 #include <exception>
 
 #include "servers/courseware/HttpsServer.h"
@@ -7,8 +8,12 @@
 namespace courseware {
 
 GroupCommit::GroupCommit(Store& store, std::function<void(const std::vector<StoredRecord>&)> committed,
-                         std::size_t maxBatch)
-    : store_(store), committed_(std::move(committed)), maxBatch_(maxBatch), thread_([this] { Run(); }) {}
+                         std::size_t maxBatch, Observed observed)
+    : store_(store),
+      committed_(std::move(committed)),
+      maxBatch_(maxBatch),
+      observed_(std::move(observed)),
+      thread_([this] { Run(); }) {}
 
 GroupCommit::~GroupCommit() { Stop(); }
 
@@ -47,6 +52,7 @@ void GroupCommit::Run() {
             dones_.erase(dones_.begin(), dones_.begin() + n);
         }
         bool ok = true;
+        auto started = std::chrono::steady_clock::now();
         try {
             store_.Insert(batch);
         } catch (const std::exception& e) {
@@ -54,6 +60,8 @@ void GroupCommit::Run() {
             LogLine(std::string("{\"event\":\"save_failed\",\"records\":") + std::to_string(batch.size()) +
                     ",\"error\":" + JsonString(e.what()) + "}");
         }
+        if (observed_)
+            observed_(batch.size(), std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), ok);
         if (ok && committed_) committed_(batch);
         for (auto& d : dones) d(ok);
         batch.clear();

@@ -14,9 +14,11 @@ namespace courseware {
 class GroupCommit {
 public:
     using Done = std::function<void(bool durable)>;
+    // Each commit's size, time and outcome (for the metrics).
+    using Observed = std::function<void(std::size_t records, double seconds, bool durable)>;
     // `committed` sees each batch after it is durable and before any answer goes out.
     GroupCommit(Store& store, std::function<void(const std::vector<StoredRecord>&)> committed,
-                std::size_t maxBatch = 1024);
+                std::size_t maxBatch = 1024, Observed observed = nullptr);
     ~GroupCommit();
 
     // False (and `done` is not called) once stopping.
@@ -30,6 +32,7 @@ private:
     Store& store_;
     std::function<void(const std::vector<StoredRecord>&)> committed_;
     std::size_t maxBatch_;
+    Observed observed_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<StoredRecord> records_;

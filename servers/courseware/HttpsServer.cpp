@@ -180,10 +180,30 @@ using TcpStream = beast::basic_stream<tcp, Executor, beast::unlimited_rate_polic
 void LogLine(const std::string& json) { WritePending(&json); }
 std::string JsonString(std::string_view text) { return JsonText(text); }
 
+// A TLS context with the certificate and key files read now.
+static std::shared_ptr<asio::ssl::context> MakeTls(const HttpsServer::Options& opt) {
+    auto ssl = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_server);
+    ssl->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                     asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 |
+                     asio::ssl::context::single_dh_use);
+    SSL_CTX_set_min_proto_version(ssl->native_handle(), TLS1_2_VERSION);
+    SSL_CTX_set_max_proto_version(ssl->native_handle(), TLS1_3_VERSION);  // whatever a later OpenSSL adds
+    beast::error_code ec;
+    ssl->use_certificate_chain_file(opt.certFile, ec);
+    if (ec) throw std::runtime_error("cannot read the certificate " + opt.certFile + ": " + ec.message());
+    ssl->use_private_key_file(opt.keyFile, asio::ssl::context::pem, ec);
+    if (ec) throw std::runtime_error("cannot read the private key " + opt.keyFile + ": " + ec.message());
+    if (SSL_CTX_check_private_key(ssl->native_handle()) != 1)
+        throw std::runtime_error("the private key " + opt.keyFile + " does not match the certificate " + opt.certFile);
+    return ssl;
+}
+
 struct HttpsServer::Impl {
     Options opt;
     WebHandler& handler;
-    asio::ssl::context ssl{asio::ssl::context::tls_server};
+    // Replaced whole on a reload; each session keeps the one it began with.
+    std::mutex sslMutex;
+    std::shared_ptr<asio::ssl::context> ssl;
     struct Worker {
         asio::io_context io{1};
         std::optional<Acceptor> acceptor;
@@ -195,14 +215,18 @@ struct HttpsServer::Impl {
 
     Impl(Options o, WebHandler& h) : opt(std::move(o)), handler(h) {}
     void Accept(Worker& w);
+    std::shared_ptr<asio::ssl::context> Tls() {
+        std::lock_guard lock(sslMutex);
+        return ssl;
+    }
 };
 
 namespace {
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(Socket socket, HttpsServer::Impl& server)
-        : server_(server), stream_(std::move(socket), server.ssl) {
+    Session(Socket socket, HttpsServer::Impl& server, std::shared_ptr<asio::ssl::context> tls)
+        : server_(server), tls_(std::move(tls)), stream_(std::move(socket), *tls_) {
         beast::error_code ec;
         auto ep = beast::get_lowest_layer(stream_).socket().remote_endpoint(ec);
         if (!ec) remote_ = ep.address().to_string();
@@ -256,6 +280,11 @@ private:
         w.method = method_;
         w.target = target_;
         w.contentType = std::string(req[http::field::content_type]);
+        // Every X-Forwarded-For line, in order: a hop may add its own line rather than append.
+        for (auto [it, end] = req.equal_range("X-Forwarded-For"); it != end; ++it) {
+            if (!w.forwardedFor.empty()) w.forwardedFor += ", ";
+            w.forwardedFor.append(it->value().data(), it->value().size());
+        }
         w.body = std::move(req.body());
         w.remote = remote_;
         ++server_.inFlight;
@@ -272,6 +301,7 @@ private:
     // a serializer writing them apart costs two of each.
     void Write(WebResponse r) {
         keepAlive_ = keepAlive_ && !server_.stopping.load(std::memory_order_relaxed);
+        server_.handler.Responded(target_, r.status);
         std::size_t size = r.body ? r.body->size() : 0;
         out_.clear();
         out_ += "HTTP/1.1 ";
@@ -350,6 +380,7 @@ private:
     }
 
     HttpsServer::Impl& server_;
+    std::shared_ptr<asio::ssl::context> tls_;  // outlives stream_
     beast::ssl_stream<TcpStream> stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
@@ -367,7 +398,7 @@ private:
 void HttpsServer::Impl::Accept(Worker& w) {
     w.acceptor->async_accept([this, &w](beast::error_code ec, Socket socket) {
         if (ec == asio::error::operation_aborted || !w.acceptor->is_open()) return;
-        if (!ec) std::make_shared<Session>(std::move(socket), *this)->Run();
+        if (!ec) std::make_shared<Session>(std::move(socket), *this, Tls())->Run();
         Accept(w);
     });
 }
@@ -378,16 +409,8 @@ HttpsServer::~HttpsServer() { Stop(0); }
 
 std::uint16_t HttpsServer::Start() {
     Impl& s = *impl_;
-    s.ssl.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                      asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1 |
-                      asio::ssl::context::single_dh_use);
-    SSL_CTX_set_min_proto_version(s.ssl.native_handle(), TLS1_2_VERSION);
-    SSL_CTX_set_max_proto_version(s.ssl.native_handle(), TLS1_3_VERSION);  // whatever a later OpenSSL adds
+    s.ssl = MakeTls(s.opt);
     beast::error_code ec;
-    s.ssl.use_certificate_chain_file(s.opt.certFile, ec);
-    if (ec) throw std::runtime_error("cannot read the certificate " + s.opt.certFile + ": " + ec.message());
-    s.ssl.use_private_key_file(s.opt.keyFile, asio::ssl::context::pem, ec);
-    if (ec) throw std::runtime_error("cannot read the private key " + s.opt.keyFile + ": " + ec.message());
 
     auto address = asio::ip::make_address(s.opt.address, ec);
     if (ec) throw std::runtime_error("not an address: " + s.opt.address);
@@ -410,6 +433,12 @@ std::uint16_t HttpsServer::Start() {
     StartWriter();
     for (auto& w : s.workers) w->thread = std::thread([io = &w->io] { io->run(); });
     return port;
+}
+
+void HttpsServer::Reload() {
+    auto fresh = MakeTls(impl_->opt);
+    std::lock_guard lock(impl_->sslMutex);
+    impl_->ssl = std::move(fresh);
 }
 
 void HttpsServer::Stop(int graceSeconds) {

@@ -19,6 +19,7 @@ struct WebRequest {
     std::string contentType;
     std::string body;
     std::string remote;   // client address without port
+    std::string forwardedFor;  // X-Forwarded-For as sent (believed only from trusted hops)
 };
 
 struct WebResponse {
@@ -34,6 +35,9 @@ class WebHandler {
 public:
     virtual ~WebHandler() = default;
     virtual void Handle(WebRequest&& request, Respond respond) = 0;
+    // Each answer as it goes out, those the server makes itself (a request that did not parse)
+    // included; from the network threads.
+    virtual void Responded(std::string_view /*target*/, int /*status*/) {}
 };
 
 class HttpsServer {
@@ -55,6 +59,10 @@ public:
     std::uint16_t Start();
     // Stops accepting, lets answers in progress go out (up to `graceSeconds`), then ends.
     void Stop(int graceSeconds = 5);
+    // Reads the certificate and key files again for the connections accepted from now on; those
+    // already open keep theirs. Throws std::runtime_error (and keeps the old ones) when they do
+    // not read or do not match.
+    void Reload();
 
     struct Impl;  // the Asio side, in HttpsServer.cpp
 

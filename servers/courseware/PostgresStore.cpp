@@ -5,13 +5,19 @@
 #ifdef WARDSIM_HAVE_LIBPQ
 #include <libpq-fe.h>
 
+#include <chrono>
+#include <iterator>
 #include <mutex>
+#include <vector>
 #include <stdexcept>
 
 namespace courseware {
 namespace {
 
-const char* kSchema = R"(
+// As in the SQLite store: step N takes the schema from version N-1 to N; step 1 is the first
+// release's schema, which kept no version.
+const char* kMigrations[] = {
+    R"(
 CREATE TABLE IF NOT EXISTS records (
   id BIGSERIAL PRIMARY KEY, type TEXT NOT NULL, student_id TEXT NOT NULL,
   student_name TEXT NOT NULL, student_year TEXT NOT NULL, tutorial_group TEXT NOT NULL,
@@ -20,7 +26,19 @@ CREATE TABLE IF NOT EXISTS accounts (
   email TEXT PRIMARY KEY, family_name TEXT NOT NULL, password_hash TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS versions (
   platform TEXT PRIMARY KEY, version TEXT NOT NULL, force_update BOOLEAN NOT NULL, store_url TEXT NOT NULL);
-)";
+)",
+    R"(
+ALTER TABLE accounts ADD COLUMN disabled BOOLEAN NOT NULL DEFAULT false;
+CREATE TABLE removals (seq BIGSERIAL PRIMARY KEY, record_id BIGINT NOT NULL, removed_ms BIGINT NOT NULL);
+CREATE TABLE schema_version (version INTEGER NOT NULL);
+INSERT INTO schema_version VALUES (0);
+)",
+};
+static_assert(std::size(kMigrations) == Store::SchemaVersion);
+
+// The key of the advisory lock every instance takes to create or migrate the schema (the tests
+// hold it too).
+constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7311904826)";
 
 struct Result {
     PGresult* r;
@@ -30,11 +48,18 @@ struct Result {
     Result& operator=(const Result&) = delete;
 };
 
+// One connection and the statements prepared on it. A connection the server dropped (a
+// restart, a failover, an administrator's pg_terminate_backend) fails the statement that found
+// it gone; the connection is then made again, with its statements, for the next one.
 class Connection {
 public:
-    explicit Connection(const std::string& url) : c_(PQconnectdb(url.c_str())) {
+    // `name` shows in pg_stat_activity ("wardsim-courseware writer").
+    Connection(const std::string& url, const char* name) {
+        const char* keys[] = {"dbname", "application_name", nullptr};
+        const char* values[] = {url.c_str(), name, nullptr};
+        c_ = PQconnectdbParams(keys, values, 1);
         if (PQstatus(c_) != CONNECTION_OK) {
-            std::string m = PQerrorMessage(c_);
+            std::string m = c_ ? PQerrorMessage(c_) : "out of memory";
             PQfinish(c_);
             c_ = nullptr;
             throw std::runtime_error("postgresql: cannot connect: " + m);
@@ -50,6 +75,7 @@ public:
     void Prepare(const char* name, const char* sql, int params) {
         Result r(PQprepare(c_, name, sql, params, nullptr));
         Check(r, name);
+        prepared_.push_back({name, sql, params});
     }
     // Runs a prepared statement with text parameters.
     PGresult* Run(const char* name, std::initializer_list<const std::string*> params) {
@@ -65,7 +91,9 @@ public:
         auto st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
             std::string m = PQresultErrorMessage(r);
+            if (m.empty()) m = PQerrorMessage(c_);
             PQclear(r);
+            Reconnect();
             throw std::runtime_error(std::string("postgresql: ") + name + ": " + m);
         }
         return r;
@@ -77,16 +105,29 @@ private:
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
             throw std::runtime_error(std::string("postgresql: ") + what + ": " + PQresultErrorMessage(r.r));
     }
-    PGconn* c_;
+    void Reconnect() {
+        if (PQstatus(c_) != CONNECTION_BAD) return;
+        PQreset(c_);
+        if (PQstatus(c_) != CONNECTION_OK) return;  // tried again at the next failure
+        for (auto& p : prepared_) PQclear(PQprepare(c_, p.name, p.sql, p.params, nullptr));
+    }
+    struct Prepared {
+        const char* name;
+        const char* sql;
+        int params;
+    };
+    PGconn* c_ = nullptr;
+    std::vector<Prepared> prepared_;
 };
 
 std::string Field(PGresult* r, int row, int col) { return std::string(PQgetvalue(r, row, col), static_cast<std::size_t>(PQgetlength(r, row, col))); }
 
 class PostgresStore : public Store {
 public:
-    explicit PostgresStore(const std::string& url) : writer_(url), reader_(url) {
+    explicit PostgresStore(const std::string& url)
+        : writer_(url, "wardsim-courseware writer"), reader_(url, "wardsim-courseware reader") {
         writer_.Exec("SET client_min_messages = warning");
-        writer_.Exec(kSchema);
+        Migrate();
         writer_.Prepare("insert",
                         "INSERT INTO records (type, student_id, student_name, student_year, tutorial_group, score,"
                         " total_score, created_ms) VALUES ($1, $2, $3, $4, $5, $6::integer, $7::integer, $8::bigint)"
@@ -96,10 +137,15 @@ public:
         writer_.Prepare("commit", "COMMIT", 0);
         writer_.Prepare("rollback", "ROLLBACK", 0);
         writer_.Prepare("put_account",
-                        "INSERT INTO accounts (email, family_name, password_hash) VALUES ($1, $2, $3)"
+                        "INSERT INTO accounts (email, family_name, password_hash, disabled) VALUES ($1, $2, $3, $4::boolean)"
                         " ON CONFLICT (email) DO UPDATE SET family_name = EXCLUDED.family_name,"
-                        " password_hash = EXCLUDED.password_hash",
-                        3);
+                        " password_hash = EXCLUDED.password_hash, disabled = EXCLUDED.disabled",
+                        4);
+        writer_.Prepare("remove_account", "DELETE FROM accounts WHERE email = $1", 1);
+        writer_.Prepare("remove_record",
+                        "WITH gone AS (DELETE FROM records WHERE id = $1::bigint RETURNING id)"
+                        " INSERT INTO removals (record_id, removed_ms) SELECT id, $2::bigint FROM gone",
+                        2);
         writer_.Prepare("put_version",
                         "INSERT INTO versions (platform, version, force_update, store_url) VALUES ($1, $2, $3::boolean, $4)"
                         " ON CONFLICT (platform) DO UPDATE SET version = EXCLUDED.version,"
@@ -109,7 +155,15 @@ public:
                         "SELECT id, type, student_id, student_name, student_year, tutorial_group, score, total_score,"
                         " created_ms FROM records WHERE id > $1::bigint ORDER BY id",
                         1);
-        reader_.Prepare("account", "SELECT email, family_name, password_hash FROM accounts WHERE email = $1", 1);
+        reader_.Prepare("account",
+                        "SELECT email, family_name, password_hash, CASE WHEN disabled THEN '1' ELSE '0' END"
+                        " FROM accounts WHERE email = $1",
+                        1);
+        reader_.Prepare("accounts",
+                        "SELECT email, family_name, password_hash, CASE WHEN disabled THEN '1' ELSE '0' END"
+                        " FROM accounts ORDER BY email",
+                        0);
+        reader_.Prepare("removal_mark", "SELECT COALESCE(MAX(seq), 0) FROM removals", 0);
         reader_.Prepare("versions",
                         "SELECT platform, version, CASE WHEN force_update THEN '1' ELSE '0' END, store_url FROM versions"
                         " ORDER BY platform",
@@ -164,14 +218,51 @@ public:
         std::lock_guard lock(readMutex_);
         PGresult* res = reader_.Run("account", {&email});
         std::optional<Account> a;
-        if (PQntuples(res) == 1) a = Account{Field(res, 0, 0), Field(res, 0, 1), Field(res, 0, 2)};
+        if (PQntuples(res) == 1) a = Account{Field(res, 0, 0), Field(res, 0, 1), Field(res, 0, 2), Field(res, 0, 3) == "1"};
         PQclear(res);
         return a;
     }
 
     void PutAccount(const Account& a) override {
         std::lock_guard lock(writeMutex_);
-        PQclear(writer_.Run("put_account", {&a.email, &a.familyName, &a.passwordHash}));
+        std::string disabled = a.disabled ? "true" : "false";
+        PQclear(writer_.Run("put_account", {&a.email, &a.familyName, &a.passwordHash, &disabled}));
+    }
+
+    std::vector<Account> Accounts() override {
+        std::lock_guard lock(readMutex_);
+        PGresult* res = reader_.Run("accounts", {});
+        std::vector<Account> out;
+        for (int i = 0, n = PQntuples(res); i < n; ++i)
+            out.push_back({Field(res, i, 0), Field(res, i, 1), Field(res, i, 2), Field(res, i, 3) == "1"});
+        PQclear(res);
+        return out;
+    }
+
+    bool RemoveAccount(const std::string& email) override {
+        std::lock_guard lock(writeMutex_);
+        PGresult* res = writer_.Run("remove_account", {&email});
+        bool gone = std::string(PQcmdTuples(res)) != "0";
+        PQclear(res);
+        return gone;
+    }
+
+    bool RemoveRecord(std::int64_t id) override {
+        std::lock_guard lock(writeMutex_);
+        std::string which = std::to_string(id), now = std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     std::chrono::system_clock::now().time_since_epoch()).count());
+        PGresult* res = writer_.Run("remove_record", {&which, &now});
+        bool gone = std::string(PQcmdTuples(res)) != "0";
+        PQclear(res);
+        return gone;
+    }
+
+    std::int64_t RemovalMark() override {
+        std::lock_guard lock(readMutex_);
+        PGresult* res = reader_.Run("removal_mark", {});
+        std::int64_t mark = PQntuples(res) == 1 ? std::stoll(Field(res, 0, 0)) : 0;
+        PQclear(res);
+        return mark;
     }
 
     std::vector<VersionInfo> Versions() override {
@@ -193,6 +284,46 @@ public:
     const char* Kind() const override { return "postgresql"; }
 
 private:
+    // Instances started together on an empty database: the advisory lock lets one create the
+    // schema while the others wait, then they find it made.
+    void Migrate() {
+        writer_.Exec("BEGIN");
+        try {
+            writer_.Exec(kSchemaLock);
+            int version = CurrentVersion();
+            if (version > SchemaVersion)
+                throw std::runtime_error("the database has schema version " + std::to_string(version) +
+                                         ", newer than this server's " + std::to_string(SchemaVersion) +
+                                         ": run a newer wardsim-courseware");
+            for (int v = version; v < SchemaVersion; ++v) writer_.Exec(kMigrations[v]);
+            if (version < SchemaVersion)
+                writer_.Exec(("UPDATE schema_version SET version = " + std::to_string(SchemaVersion)).c_str());
+            writer_.Exec("COMMIT");
+        } catch (...) {
+            try {
+                writer_.Exec("ROLLBACK");
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    int CurrentVersion() {
+        writer_.Prepare("has_table", "SELECT to_regclass($1) IS NOT NULL", 1);
+        auto has = [&](const std::string& table) {
+            PGresult* res = writer_.Run("has_table", {&table});
+            bool found = PQntuples(res) == 1 && Field(res, 0, 0) == "t";
+            PQclear(res);
+            return found;
+        };
+        if (!has("schema_version")) return has("records") ? 1 : 0;
+        writer_.Prepare("schema_version", "SELECT version FROM schema_version", 0);
+        PGresult* res = writer_.Run("schema_version", {});
+        int version = PQntuples(res) == 1 ? std::stoi(Field(res, 0, 0)) : -1;
+        PQclear(res);
+        if (version < 0) throw std::runtime_error("postgresql: the schema_version table is empty");
+        return version;
+    }
+
     std::mutex writeMutex_, readMutex_;
     Connection writer_, reader_;
 };

@@ -11,8 +11,8 @@ namespace {
 constexpr std::size_t kMaxQueue = 256;
 constexpr auto kForget = std::chrono::hours(1);
 
-std::chrono::seconds Wait(int count) {
-    int over = count - SignIn::FreeFailures;
+std::chrono::seconds Wait(int count, int freeFailures) {
+    int over = count - freeFailures;
     if (over < 0) return std::chrono::seconds(0);
     return std::chrono::seconds(std::min(1 << std::min(over, 9), 300));  // 1 s, 2 s, 4 s ... 5 min
 }
@@ -35,7 +35,7 @@ std::string SignIn::NormalizeEmail(std::string email) {
     return email;
 }
 
-SignIn::SignIn(Store& store, int threads) : store_(store) {
+SignIn::SignIn(Store& store, int threads, Limits limits) : store_(store), limits_(limits) {
     dummyHash_ = Hash("no account has this password");
     for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Run(); });
 }
@@ -78,49 +78,67 @@ void SignIn::Run() {
     }
 }
 
-bool SignIn::Throttled(const std::string& key, std::chrono::steady_clock::time_point now) {
+bool SignIn::Slowed(const std::string& key, int freeFailures, Clock::time_point now) {
     auto it = failures_.find(key);
     if (it == failures_.end()) return false;
     if (now - it->second.last > kForget) {
         failures_.erase(it);
         return false;
     }
-    return now - it->second.last < Wait(it->second.count);
+    return now - it->second.last < Wait(it->second.count, freeFailures);
 }
 
-void SignIn::Failed(const std::string& key, std::chrono::steady_clock::time_point now) {
+bool SignIn::AddressBlocked(const std::string& key, Clock::time_point now) {
+    auto it = failures_.find(key);
+    if (it == failures_.end()) return false;
+    if (now - it->second.first > limits_.addressWindow) {
+        failures_.erase(it);
+        return false;
+    }
+    return it->second.count >= limits_.addressFailures;
+}
+
+void SignIn::Failed(const std::string& key, Clock::time_point now) {
     Failures& f = failures_[key];
+    if (f.count == 0) f.first = now;
     ++f.count;
     f.last = now;
 }
 
 SignIn::Outcome SignIn::Verify(Job& job) {
     std::string email = NormalizeEmail(job.email);
-    std::string byEmail = "e:" + email, byAddress = "a:" + job.address;
-    auto now = std::chrono::steady_clock::now();
+    std::string byPair = "p:" + email + '\0' + job.address, byEmail = "e:" + email, byAddress = "a:" + job.address;
+    auto now = Clock::now();
     {
         std::lock_guard lock(mutex_);
-        if (Throttled(byEmail, now) || Throttled(byAddress, now)) return {false, {}, TooManyAttempts};
+        if (Slowed(byPair, limits_.freeFailures, now) || Slowed(byEmail, limits_.accountFreeFailures, now) ||
+            AddressBlocked(byAddress, now))
+            return {false, {}, TooManyAttempts, Kind::Throttled};
     }
     std::optional<Account> account;
     try {
         account = store_.FindAccount(email);
     } catch (const std::exception&) {
-        return {false, {}, "The sign-in service is not available. Please try again later."};
+        return {false, {}, "The sign-in service is not available. Please try again later.", Kind::Unavailable};
     }
     const std::string& hash = account ? account->passwordHash : dummyHash_;
     bool match = crypto_pwhash_str_verify(hash.c_str(), job.password.data(), job.password.size()) == 0;
     bool ok = match && account.has_value();
     std::lock_guard lock(mutex_);
-    now = std::chrono::steady_clock::now();
+    now = Clock::now();
     if (!ok) {
+        // A flood of addresses must not fill memory.
+        if (failures_.size() > 100000) failures_.clear();
+        Failed(byPair, now);
         Failed(byEmail, now);
         Failed(byAddress, now);
-        if (failures_.size() > 100000) failures_.clear();  // a flood of addresses must not fill memory
-        return {false, {}, WrongCredentials};
+        return {false, {}, WrongCredentials, Kind::Wrong};
     }
+    failures_.erase(byPair);
     failures_.erase(byEmail);
-    return {true, account->familyName, {}};
+    // Said only to someone who knows the password.
+    if (account->disabled) return {false, {}, AccountDisabled, Kind::Disabled};
+    return {true, account->familyName, {}, Kind::Ok};
 }
 
 }  // namespace courseware

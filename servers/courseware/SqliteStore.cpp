@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <chrono>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 
@@ -8,7 +10,10 @@
 namespace courseware {
 namespace {
 
-const char* kSchema = R"(
+// Each step takes the schema from the version before it to its own; a database records the
+// last step it has had. Step 1 is the schema of the first release (which kept no version).
+const char* kMigrations[] = {
+    R"(
 CREATE TABLE IF NOT EXISTS records (
   id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT NOT NULL, student_id TEXT NOT NULL,
   student_name TEXT NOT NULL, student_year TEXT NOT NULL, tutorial_group TEXT NOT NULL,
@@ -17,15 +22,24 @@ CREATE TABLE IF NOT EXISTS accounts (
   email TEXT PRIMARY KEY, family_name TEXT NOT NULL, password_hash TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS versions (
   platform TEXT PRIMARY KEY, version TEXT NOT NULL, force_update INTEGER NOT NULL, store_url TEXT NOT NULL);
-)";
+)",
+    R"(
+ALTER TABLE accounts ADD COLUMN disabled INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE removals (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT, record_id INTEGER NOT NULL, removed_ms INTEGER NOT NULL);
+CREATE TABLE schema_version (version INTEGER NOT NULL);
+INSERT INTO schema_version VALUES (0);
+)",
+};
+static_assert(std::size(kMigrations) == Store::SchemaVersion);
 
 class Db {
 public:
-    explicit Db(const std::string& file) {
+    Db(const std::string& file, int busyTimeoutMs) {
         if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open " + file + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
-        sqlite3_busy_timeout(db_, 10000);
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
     }
     ~Db() {
         for (auto* s : statements_) sqlite3_finalize(s);
@@ -66,11 +80,12 @@ std::string Text(sqlite3_stmt* s, int i) {
 
 class SqliteStore : public Store {
 public:
-    explicit SqliteStore(const std::string& file) : writer_(file), reader_(file) {
+    SqliteStore(const std::string& file, const Settings& settings)
+        : writer_(file, settings.busyTimeoutMs), reader_(file, settings.busyTimeoutMs) {
         writer_.Exec("PRAGMA journal_mode=WAL");
         // FULL: a commit is on disk (the WAL is synced) before Insert returns.
         writer_.Exec("PRAGMA synchronous=FULL");
-        writer_.Exec(kSchema);
+        Migrate();
         insert_ = writer_.Prepare(
             "INSERT INTO records (type, student_id, student_name, student_year, tutorial_group, score, total_score,"
             " created_ms) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
@@ -78,8 +93,12 @@ public:
         commit_ = writer_.Prepare("COMMIT");
         rollback_ = writer_.Prepare("ROLLBACK");
         putAccount_ = writer_.Prepare(
-            "INSERT INTO accounts (email, family_name, password_hash) VALUES (?1, ?2, ?3)"
-            " ON CONFLICT(email) DO UPDATE SET family_name = excluded.family_name, password_hash = excluded.password_hash");
+            "INSERT INTO accounts (email, family_name, password_hash, disabled) VALUES (?1, ?2, ?3, ?4)"
+            " ON CONFLICT(email) DO UPDATE SET family_name = excluded.family_name,"
+            " password_hash = excluded.password_hash, disabled = excluded.disabled");
+        removeAccount_ = writer_.Prepare("DELETE FROM accounts WHERE email = ?1");
+        removeRecord_ = writer_.Prepare("DELETE FROM records WHERE id = ?1");
+        markRemoval_ = writer_.Prepare("INSERT INTO removals (record_id, removed_ms) VALUES (?1, ?2)");
         putVersion_ = writer_.Prepare(
             "INSERT INTO versions (platform, version, force_update, store_url) VALUES (?1, ?2, ?3, ?4)"
             " ON CONFLICT(platform) DO UPDATE SET version = excluded.version, force_update = excluded.force_update,"
@@ -87,7 +106,9 @@ public:
         after_ = reader_.Prepare(
             "SELECT id, type, student_id, student_name, student_year, tutorial_group, score, total_score, created_ms"
             " FROM records WHERE id > ?1 ORDER BY id");
-        account_ = reader_.Prepare("SELECT email, family_name, password_hash FROM accounts WHERE email = ?1");
+        account_ = reader_.Prepare("SELECT email, family_name, password_hash, disabled FROM accounts WHERE email = ?1");
+        accounts_ = reader_.Prepare("SELECT email, family_name, password_hash, disabled FROM accounts ORDER BY email");
+        removalMark_ = reader_.Prepare("SELECT COALESCE(MAX(seq), 0) FROM removals");
         versions_ = reader_.Prepare("SELECT platform, version, force_update, store_url FROM versions ORDER BY platform");
     }
 
@@ -143,9 +164,62 @@ public:
         std::lock_guard lock(readMutex_);
         Bind(account_, 1, email);
         std::optional<Account> a;
-        if (sqlite3_step(account_) == SQLITE_ROW) a = Account{Text(account_, 0), Text(account_, 1), Text(account_, 2)};
+        int rc = sqlite3_step(account_);
+        if (rc == SQLITE_ROW) a = Account{Text(account_, 0), Text(account_, 1), Text(account_, 2), sqlite3_column_int(account_, 3) != 0};
         sqlite3_reset(account_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
         return a;
+    }
+
+    std::vector<Account> Accounts() override {
+        std::lock_guard lock(readMutex_);
+        std::vector<Account> out;
+        int rc;
+        while ((rc = sqlite3_step(accounts_)) == SQLITE_ROW)
+            out.push_back({Text(accounts_, 0), Text(accounts_, 1), Text(accounts_, 2), sqlite3_column_int(accounts_, 3) != 0});
+        sqlite3_reset(accounts_);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
+        return out;
+    }
+
+    bool RemoveAccount(const std::string& email) override {
+        std::lock_guard lock(writeMutex_);
+        Bind(removeAccount_, 1, email);
+        writer_.Step(removeAccount_);
+        return sqlite3_changes(writer_.get()) > 0;
+    }
+
+    bool RemoveRecord(std::int64_t id) override {
+        std::lock_guard lock(writeMutex_);
+        writer_.Step(begin_);
+        try {
+            sqlite3_bind_int64(removeRecord_, 1, id);
+            writer_.Step(removeRecord_);
+            if (sqlite3_changes(writer_.get()) == 0) {
+                writer_.Step(rollback_);
+                return false;
+            }
+            sqlite3_bind_int64(markRemoval_, 1, id);
+            sqlite3_bind_int64(markRemoval_, 2, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::system_clock::now().time_since_epoch()).count());
+            writer_.Step(markRemoval_);
+            writer_.Step(commit_);
+            return true;
+        } catch (...) {
+            sqlite3_reset(rollback_);
+            sqlite3_step(rollback_);
+            sqlite3_reset(rollback_);
+            throw;
+        }
+    }
+
+    std::int64_t RemovalMark() override {
+        std::lock_guard lock(readMutex_);
+        int rc = sqlite3_step(removalMark_);
+        std::int64_t mark = rc == SQLITE_ROW ? sqlite3_column_int64(removalMark_, 0) : 0;
+        sqlite3_reset(removalMark_);
+        if (rc != SQLITE_ROW) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
+        return mark;
     }
 
     void PutAccount(const Account& a) override {
@@ -153,6 +227,7 @@ public:
         Bind(putAccount_, 1, a.email);
         Bind(putAccount_, 2, a.familyName);
         Bind(putAccount_, 3, a.passwordHash);
+        sqlite3_bind_int(putAccount_, 4, a.disabled ? 1 : 0);
         writer_.Step(putAccount_);
     }
 
@@ -177,26 +252,64 @@ public:
     const char* Kind() const override { return "sqlite"; }
 
 private:
+    // Under the write lock (BEGIN IMMEDIATE), so two servers opening one new file migrate it once.
+    void Migrate() {
+        writer_.Exec("BEGIN IMMEDIATE");
+        try {
+            int version = CurrentVersion();
+            if (version > SchemaVersion)
+                throw std::runtime_error("the database has schema version " + std::to_string(version) +
+                                         ", newer than this server's " + std::to_string(SchemaVersion) +
+                                         ": run a newer wardsim-courseware");
+            for (int v = version; v < SchemaVersion; ++v) writer_.Exec(kMigrations[v]);
+            if (version < SchemaVersion)
+                writer_.Exec(("UPDATE schema_version SET version = " + std::to_string(SchemaVersion)).c_str());
+            writer_.Exec("COMMIT");
+        } catch (...) {
+            sqlite3_exec(writer_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    int CurrentVersion() {
+        auto has = [&](const char* table) {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(writer_.get(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &s, nullptr);
+            sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
+            bool found = sqlite3_step(s) == SQLITE_ROW;
+            sqlite3_finalize(s);
+            return found;
+        };
+        if (!has("schema_version")) return has("records") ? 1 : 0;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(writer_.get(), "SELECT version FROM schema_version", -1, &s, nullptr);
+        int rc = sqlite3_step(s);
+        int version = rc == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        sqlite3_finalize(s);
+        if (version < 0) throw std::runtime_error("sqlite: the schema_version table is empty");
+        return version;
+    }
+
     std::mutex writeMutex_, readMutex_;
     Db writer_, reader_;
-    sqlite3_stmt *insert_, *begin_, *commit_, *rollback_, *putAccount_, *putVersion_;
-    sqlite3_stmt *after_, *account_, *versions_;
+    sqlite3_stmt *insert_, *begin_, *commit_, *rollback_, *putAccount_, *putVersion_, *removeAccount_, *removeRecord_,
+        *markRemoval_;
+    sqlite3_stmt *after_, *account_, *accounts_, *versions_, *removalMark_;
 };
 
 }  // namespace
 
-std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file) {
-    return std::make_unique<SqliteStore>(file.string());
+std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file, const Store::Settings& settings) {
+    return std::make_unique<SqliteStore>(file.string(), settings);
 }
 
-std::unique_ptr<Store> Store::Open(const std::string& url, const std::filesystem::path& dataDir) {
-    if (url.empty()) return OpenSqliteStore(dataDir / "courseware.db");
+std::unique_ptr<Store> Store::Open(const std::string& url, const std::filesystem::path& dataDir, const Settings& settings) {
+    if (url.empty()) return OpenSqliteStore(dataDir / "courseware.db", settings);
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) {
         auto s = OpenPostgresStore(url);
         if (!s) throw std::runtime_error("this build has no PostgreSQL support (libpq was not found)");
         return s;
     }
-    if (url.rfind("sqlite:", 0) == 0) return OpenSqliteStore(url.substr(7));
+    if (url.rfind("sqlite:", 0) == 0) return OpenSqliteStore(url.substr(7), settings);
     throw std::runtime_error("--db: expected postgresql://... or sqlite:FILE");
 }
 

@@ -2,6 +2,8 @@
 // Where the server keeps records, accounts and version announcements. SQLite (one file in the
 // data directory, WAL) by default; PostgreSQL for several instances sharing one database.
 // Every statement is prepared with bound parameters. Safe to call from several threads.
+// The database carries its schema version; opening it migrates an older one forward (under a
+// lock, so instances started together do it once) and refuses a newer one.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,6 +25,7 @@ struct Account {
     std::string email;  // trimmed, lower case
     std::string familyName;
     std::string passwordHash;  // Argon2id string
+    bool disabled = false;     // kept, but its sign-ins are refused
 };
 
 struct VersionInfo {
@@ -30,6 +33,10 @@ struct VersionInfo {
     std::string version;
     bool force = false;
     std::string storeUrl;
+};
+
+struct StoreSettings {
+    int busyTimeoutMs = 10000;  // SQLite: how long a write waits for another writer's lock
 };
 
 class Store {
@@ -41,19 +48,34 @@ public:
     virtual void Insert(std::vector<StoredRecord>& batch) = 0;
     // Records with an id above `id`, in id order.
     virtual std::vector<StoredRecord> RecordsAfter(std::int64_t id) = 0;
+    // Removes a record and leaves a mark every instance's poller sees (RemovalMark). False when
+    // there is no such record.
+    virtual bool RemoveRecord(std::int64_t id) = 0;
+    // Changes each time a record is removed (0 while none was).
+    virtual std::int64_t RemovalMark() = 0;
     virtual std::optional<Account> FindAccount(const std::string& email) = 0;
+    // Adds or replaces the account, `disabled` included.
     virtual void PutAccount(const Account& account) = 0;
+    virtual std::vector<Account> Accounts() = 0;  // by e-mail address
+    // False when there is no such account.
+    virtual bool RemoveAccount(const std::string& email) = 0;
     virtual std::vector<VersionInfo> Versions() = 0;
     virtual void PutVersion(const VersionInfo& version) = 0;
     // "sqlite" or "postgresql".
     virtual const char* Kind() const = 0;
 
+    // The schema version this build writes; a database at a lower one is migrated on open.
+    static constexpr int SchemaVersion = 2;
+
+    using Settings = StoreSettings;
+
     // `url` empty: SQLite in `dataDir`/courseware.db; "postgresql://..." or "postgres://...":
     // PostgreSQL. Throws std::runtime_error when it cannot be opened.
-    static std::unique_ptr<Store> Open(const std::string& url, const std::filesystem::path& dataDir);
+    static std::unique_ptr<Store> Open(const std::string& url, const std::filesystem::path& dataDir,
+                                       const Settings& settings = {});
 };
 
-std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file);
+std::unique_ptr<Store> OpenSqliteStore(const std::filesystem::path& file, const Store::Settings& settings = {});
 std::unique_ptr<Store> OpenPostgresStore(const std::string& url);  // null when built without libpq
 
 }  // namespace courseware

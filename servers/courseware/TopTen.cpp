@@ -31,7 +31,21 @@ TopTen::TopTen(std::string fieldKey)
 
 void TopTen::Add(const std::vector<StoredRecord>& records) {
     std::lock_guard lock(mutex_);
-    std::set<Board*> changed;
+    AddLocked(records, {});
+}
+
+void TopTen::Reset(const std::vector<StoredRecord>& records) {
+    std::lock_guard lock(mutex_);
+    std::set<Board*> all;
+    for (auto& [type, b] : boards_) {
+        b->best.clear();
+        b->order.clear();
+        all.insert(b.get());
+    }
+    AddLocked(records, std::move(all));
+}
+
+void TopTen::AddLocked(const std::vector<StoredRecord>& records, std::set<Board*> changed) {
     for (const StoredRecord& r : records) {
         if (r.id > maxId_.load()) maxId_.store(r.id);
         auto it = boards_.find(r.type);

@@ -23,6 +23,8 @@ public:
     explicit TopTen(std::string fieldKey);
 
     void Add(const std::vector<StoredRecord>& records);
+    // Forgets everything and ranks `records` (all that are stored) afresh: after a removal.
+    void Reset(const std::vector<StoredRecord>& records);
     // The reply body (byte-order mark and XML); an empty list for an unknown type.
     std::shared_ptr<const std::string> Reply(const std::string& type) const;
     // The same for Types()[index], from a copy of the calling thread's own: the network threads
@@ -45,6 +47,7 @@ private:
         std::atomic<std::shared_ptr<const std::string>> reply;
         std::atomic<std::uint64_t> version{0};  // counts the changes of `reply`
     };
+    void AddLocked(const std::vector<StoredRecord>& records, std::set<Board*> changed);
     void Render(Board& b);
 
     ward::AESEncryption aes_;

@@ -1,5 +1,6 @@
 #include "support/ChildProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,15 +31,18 @@ bool ChildProcess::Start(const std::vector<std::string>& args, const std::functi
                          double seconds) {
     std::filesystem::remove(log_);
     std::vector<std::string> argv = args;
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    std::string log = log_.string();
     pid_ = fork();
     if (pid_ == 0) {
-        FILE* f = std::fopen(log_.c_str(), "w");
-        if (!f) _exit(126);
-        dup2(fileno(f), 1);
-        dup2(fileno(f), 2);
-        std::vector<char*> raw;
-        for (auto& a : argv) raw.push_back(a.data());
-        raw.push_back(nullptr);
+        // Only calls that are safe after a fork of a threaded process: another thread may have
+        // held the allocator's lock at the fork, and the child would wait for it forever.
+        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) _exit(126);
+        dup2(fd, 1);
+        dup2(fd, 2);
         execv(raw[0], raw.data());
         _exit(127);
     }

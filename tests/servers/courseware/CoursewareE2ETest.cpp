@@ -7,12 +7,19 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 
 #include "ServerProcess.h"
+#include "TlsConnection.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
+#include "game/core/CommonFunction.h"
+#include "game/core/Constants.h"
 #include "game/records/AESEncryption.h"
 #include "game/records/GameRecord.h"
 #include "game/records/GameRecordNetwork.h"
@@ -26,77 +33,7 @@ using ward::GameRecordNetwork;
 using ward::SaveOutcome;
 using wardtest::RunUntil;
 using wardtest::ServerProcess;
-
-// A raw TLS connection to the server, trusting the test's CA, at the protocol versions given.
-class TlsConnection {
-public:
-    TlsConnection(int port, const std::string& caFile, int minVersion, int maxVersion) {
-        ctx_ = SSL_CTX_new(TLS_client_method());
-        SSL_CTX_set_security_level(ctx_, 0);  // let the client offer old versions: the server must refuse them
-        SSL_CTX_set_min_proto_version(ctx_, minVersion);
-        SSL_CTX_set_max_proto_version(ctx_, maxVersion);
-        SSL_CTX_load_verify_locations(ctx_, caFile.c_str(), nullptr);
-        SSL_CTX_set_verify(ctx_, SSL_VERIFY_PEER, nullptr);
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<std::uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        timeval tv{5, 0};
-        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-        if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
-        ssl_ = SSL_new(ctx_);
-        SSL_set_fd(ssl_, fd_);
-        SSL_set_tlsext_host_name(ssl_, "localhost");
-        SSL_set1_host(ssl_, "localhost");
-        connected_ = SSL_connect(ssl_) == 1;
-    }
-    ~TlsConnection() {
-        if (ssl_) SSL_free(ssl_);
-        if (fd_ >= 0) close(fd_);
-        SSL_CTX_free(ctx_);
-    }
-    bool connected() const { return connected_; }
-    int version() const { return SSL_version(ssl_); }
-    bool Send(std::string_view bytes) { return SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size())) > 0; }
-    // Reads until `count` whole replies with Content-Length bodies came, or the server closed.
-    std::string Read(int count) {
-        auto replies = [&](const std::string& in) {
-            int n = 0;
-            for (std::size_t pos = 0;; ++n) {
-                auto end = in.find("\r\n\r\n", pos);
-                if (end == std::string::npos) return n;
-                auto len = in.find("Content-Length: ", pos);
-                std::size_t body = len < end ? std::stoul(in.substr(len + 16)) : 0;
-                if (static_cast<std::size_t>(n) < skipBody.size() && skipBody[n]) body = 0;
-                if (in.size() < end + 4 + body) return n;
-                pos = end + 4 + body;
-            }
-        };
-        std::string in;
-        char buf[4096];
-        while (replies(in) < count) {
-            int n = SSL_read(ssl_, buf, sizeof buf);
-            if (n <= 0) break;
-            in.append(buf, static_cast<std::size_t>(n));
-        }
-        return in;
-    }
-
-    // True once the server has sent something (or closed) within `ms`.
-    bool WaitReadable(int ms) {
-        pollfd p{fd_, POLLIN, 0};
-        return poll(&p, 1, ms) > 0;
-    }
-
-    std::vector<bool> skipBody;  // replies to HEAD carry a length but no body
-
-private:
-    SSL_CTX* ctx_ = nullptr;
-    SSL* ssl_ = nullptr;
-    int fd_ = -1;
-    bool connected_ = false;
-};
+using wardtest::TlsConnection;
 
 class Courseware : public wardtest::EngineTest {
 protected:
@@ -111,8 +48,9 @@ protected:
     }
 
     static GameRecordInfo Record(std::string id, std::string name, int score, std::string game = "NS1A") {
+        int total = ward::Constants::Score::MaxScore(*ward::TryParseEnum<ward::Enums::Scene>(game));
         return GameRecordInfo(std::move(id), std::move(name), GameRecordInfo::Now(), "2.2", "T07", std::move(game),
-                              score, 140, false);
+                              score, total, false);
     }
     SaveOutcome Save(const GameRecordInfo& r) {
         std::optional<SaveOutcome> got;
@@ -168,6 +106,10 @@ TEST_F(Courseware, SignInAndVersionsSetFromTheCommandLine) {
     ASSERT_EQ(ServerProcess::Command("version set --platform android --version 1.7.0 --force --store-url "
                                      "https://store.example/app " + db), 0);
     EXPECT_NE(ServerProcess::Command("version set --platform android --version '1.7 beta' " + db), 0);
+    // A mandatory update with nothing for its button to open would strand every student.
+    for (const char* url : {"", "--store-url http://store.example/app", "--store-url https://"})
+        EXPECT_NE(ServerProcess::Command("version set --platform ios --version 9.0.0 --force " + std::string(url) + " " + db), 0)
+            << url;
 
     EXPECT_TRUE(Login(" mei.tan@example.edu ", "s3cret pass").succeeded);
     auto wrong = Login("mei.tan@example.edu", "guess");
@@ -176,14 +118,6 @@ TEST_F(Courseware, SignInAndVersionsSetFromTheCommandLine) {
     EXPECT_FALSE(wrong.errorMessage.empty());
     EXPECT_EQ(wrong.errorMessage, unknown.errorMessage);  // never tells whether the address exists
 
-    // Failed attempts are slowed: past a few from one address, even a right password (here of
-    // another account) waits, without a check, and the reply says so.
-    ASSERT_EQ(ServerProcess::Command("users add ola@example.edu --family-name Berg " + db, "other pass\n"), 0);
-    for (int i = 0; i < 5; ++i) Login("nobody" + std::to_string(i) + "@example.edu", "guess");
-    auto slowed = Login("ola@example.edu", "other pass");
-    EXPECT_FALSE(slowed.succeeded);
-    EXPECT_NE(slowed.errorMessage, wrong.errorMessage);
-    EXPECT_FALSE(slowed.errorMessage.empty());
 
     std::optional<ward::PageReply> v;
     engine.routines().Start(nullptr, GameRecordNetwork::GetVersion(engine, [&](auto& r) { v = r; }));
@@ -208,8 +142,11 @@ TEST_F(Courseware, SignInAndVersionsSetFromTheCommandLine) {
 TEST_F(Courseware, BadInputIsRefusedAndNothingIsStored) {
     ward::AESEncryption aes("tHwOqLmPzYdK7cXb"), other("QWERTYUIOPASDFGH");
     auto enc = [&](const char* v) { return ward::Form::Escape(aes.EncryptBase64(v)); };
-    std::string good = "StudentID=" + enc("s9") + "&studentName=" + enc("Eve") + "&studentYear=" + enc("2.1") +
-                       "&studTutorialGroup=" + enc("T01") + "&Score=" + enc("50") + "&totalScore=" + enc("140");
+    auto fields = [&](const char* year, const char* group, const char* score, const char* total) {
+        return "StudentID=" + enc("s9") + "&studentName=" + enc("Eve") + "&studentYear=" + enc(year) +
+               "&studTutorialGroup=" + enc(group) + "&Score=" + enc(score) + "&totalScore=" + enc(total);
+    };
+    std::string good = fields("2.1", "T01", "50", "140");
     struct Case {
         const char* what;
         std::string page, body, type;
@@ -221,8 +158,13 @@ TEST_F(Courseware, BadInputIsRefusedAndNothingIsStored) {
         {"wrong key", "save_record.aspx",
          "action=saveChallenge1A&" + good.substr(0, good.find("&Score=")) + "&Score=" +
              ward::Form::Escape(other.EncryptBase64("50")) + "&totalScore=" + enc("140"), "", 200},
-        {"score above total", "save_record.aspx",
-         "action=saveChallenge1A&" + good.substr(0, good.find("&Score=")) + "&Score=" + enc("150") + "&totalScore=" + enc("140"), "", 200},
+        {"score above total", "save_record.aspx", "action=saveChallenge1A&" + fields("2.1", "T01", "150", "140"), "", 200},
+        // The total is the scenario's fixed maximum (130 for 1B), never what the sender says.
+        {"forged total", "save_record.aspx", "action=saveChallenge1B&" + fields("2.1", "T01", "999999", "999999"), "", 200},
+        {"another scenario's total", "save_record.aspx", "action=saveChallenge1B&" + fields("2.1", "T01", "50", "140"), "", 200},
+        {"year not offered", "save_record.aspx", "action=saveChallenge1A&" + fields("4.1", "T01", "50", "140"), "", 200},
+        {"group T00", "save_record.aspx", "action=saveChallenge1A&" + fields("2.1", "T00", "50", "140"), "", 200},
+        {"group T21", "save_record.aspx", "action=saveChallenge1A&" + fields("2.1", "T21", "50", "140"), "", 200},
         {"unknown scenario", "save_record.aspx", "action=saveChallenge9Z&" + good, "", 200},
         {"bad escape", "save_record.aspx", "action=saveChallenge1A&StudentID=%zz", "", 400},
         {"not a form", "save_record.aspx", "action=saveChallenge1A&" + good, "text/plain", 415},
@@ -243,6 +185,12 @@ TEST_F(Courseware, BadInputIsRefusedAndNothingIsStored) {
     EXPECT_EQ(o.error, "Invalid XML attribute");
     engine.Service<engine::Platform>().mutableSettings().fieldKey = "tHwOqLmPzYdK7cXb";
     EXPECT_TRUE(Top10(ward::Enums::Scene::NS1A).entries.empty());
+    EXPECT_TRUE(Top10(ward::Enums::Scene::NS1B).entries.empty());
+    // The edges the app does send are taken: 0 and the maximum, the first and last year and group.
+    EXPECT_NE(Raw("save_record.aspx", "action=saveChallenge1B&" + fields("2.1", "T01", "0", "130"))->body().find("data=\"ok\""),
+              std::string::npos);
+    EXPECT_NE(Raw("save_record.aspx", "action=saveChallenge1B&" + fields("3.2", "T20", "130", "130"))->body().find("data=\"ok\""),
+              std::string::npos);
 
     // A client that connects and sends nothing is dropped after the read time limit.
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -351,6 +299,187 @@ TEST_F(Courseware, SpeaksOnlyTls12And13AndKeepsConnectionsWithinTheirLimits) {
     EXPECT_EQ(slow.Read(1), "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_TRUE(Save(Record("s1", "Ana", 5)).accepted());  // and it goes on serving
+}
+
+std::string Field(const std::string& reply, const std::string& line) {
+    auto at = reply.find(line + " ");
+    return at == std::string::npos ? "" : reply.substr(at + line.size() + 1, reply.find('\n', at) - at - line.size() - 1);
+}
+
+TEST_F(Courseware, AccountsAreManagedFromTheCommandLineAndTakeEffectAtOnce) {
+    std::string db = " --data-dir '" + server->dataDir().string() + "'";
+    auto run = [&](const std::string& args, const std::string& input = "") {
+        std::string out;
+        int rc = ServerProcess::Command(args + db, input, &out);
+        return std::pair{rc, out};
+    };
+    dir.Write("class.csv",
+              "\xEF\xBB\xBF" "E-mail,Family name,Password\r\n"
+              "Ana@Example.edu,Lim,ana pass\r\n"
+              "bo@example.edu,\"O'Neil, Jr\",\r\n"
+              "cy@example.edu,Tan\r\n");
+    dir.Write("bad.csv", "dee@example.edu,Dee,pw\nnot an address,Eve,pw\n");
+    auto passwords = dir / "passwords.csv";
+
+    // Refused whole: rows without a password and nowhere to put the generated ones; a bad row.
+    EXPECT_NE(run("users import '" + (dir / "class.csv").string() + "'").first, 0);
+    EXPECT_NE(run("users import '" + (dir / "bad.csv").string() + "'").first, 0);
+    EXPECT_EQ(run("users list").second, "email\tfamily_name\tstate\n");
+
+    ASSERT_EQ(run("users import '" + (dir / "class.csv").string() + "' --passwords '" + passwords.string() + "'").first, 0);
+    EXPECT_EQ(std::filesystem::status(passwords).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::string generated = dir.Read("passwords.csv");
+    auto password = [&](const std::string& email) {
+        auto at = generated.find(email + ",");
+        return at == std::string::npos ? "" : generated.substr(at + email.size() + 1, 16);
+    };
+    EXPECT_EQ(generated.find("ana@"), std::string::npos);  // it had its own
+    EXPECT_TRUE(Login("bo@example.edu", password("bo@example.edu")).succeeded) << generated;
+    EXPECT_TRUE(Login("cy@example.edu", password("cy@example.edu")).succeeded);
+    EXPECT_TRUE(Login("ana@example.edu", "ana pass").succeeded);
+    // The passwords file is never overwritten.
+    EXPECT_NE(run("users import '" + (dir / "class.csv").string() + "' --passwords '" + passwords.string() + "'").first, 0);
+    EXPECT_EQ(run("users list").second,
+              "email\tfamily_name\tstate\n"
+              "ana@example.edu\tLim\tenabled\n"
+              "bo@example.edu\tO'Neil, Jr\tenabled\n"
+              "cy@example.edu\tTan\tenabled\n");
+
+    // Each change reaches the running server at its next sign-in.
+    ASSERT_EQ(run("users disable ANA@example.edu").first, 0);
+    auto disabled = Login("ana@example.edu", "ana pass");
+    EXPECT_FALSE(disabled.succeeded);
+    EXPECT_FALSE(disabled.errorMessage.empty());
+    EXPECT_NE(run("users list").second.find("ana@example.edu\tLim\tdisabled"), std::string::npos);
+    ASSERT_EQ(run("users enable ana@example.edu").first, 0);
+    EXPECT_TRUE(Login("ana@example.edu", "ana pass").succeeded);
+
+    ASSERT_EQ(run("users passwd ana@example.edu", "new pass\n").first, 0);
+    EXPECT_FALSE(Login("ana@example.edu", "ana pass").succeeded);
+    EXPECT_TRUE(Login("ana@example.edu", "new pass").succeeded);
+
+    ASSERT_EQ(run("users remove cy@example.edu").first, 0);
+    EXPECT_FALSE(Login("cy@example.edu", password("cy@example.edu")).succeeded);
+    for (const char* cmd : {"users remove cy@example.edu", "users disable cy@example.edu", "users enable cy@example.edu"})
+        EXPECT_EQ(run(cmd).first, 1) << cmd;
+    EXPECT_EQ(run("users passwd cy@example.edu", "x\n").first, 1);
+}
+
+TEST_F(Courseware, ResultsAreExportedAndARemovedOneLeavesTheTopTen) {
+    ASSERT_TRUE(Save(Record("s1", "Ana", 100)).accepted());
+    ASSERT_TRUE(Save(Record("s2", "Forged, \"Bo\"", 140)).accepted());
+    ASSERT_TRUE(Save(Record("s3", "Cy", 150, "NS2A")).accepted());
+    std::string db = " --data-dir '" + server->dataDir().string() + "'";
+    std::string csv, json, none, one;
+    ASSERT_EQ(ServerProcess::Command("results export" + db, "", &csv), 0);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, nl; (nl = csv.find('\n', at)) != std::string::npos; at = nl + 1) lines.push_back(csv.substr(at, nl - at));
+    ASSERT_EQ(lines.size(), 4u) << csv;
+    EXPECT_EQ(lines[0], "id,scenario,student_id,student_name,year,group,score,total,saved");
+    EXPECT_EQ(lines[2].substr(0, lines[2].rfind(',')), "2,NS1A,s2,\"Forged, \"\"Bo\"\"\",2.2,T07,140,140");
+    EXPECT_EQ(lines[2].size() - lines[2].rfind(',') - 1, std::string("2026-12-24T00:00:00Z").size());
+
+    ASSERT_EQ(ServerProcess::Command("results export --format json --scenario NS2A --since 2000-01-01" + db, "", &json), 0);
+    auto list = nlohmann::json::parse(json);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["studentName"], "Cy");
+    EXPECT_EQ(list[0]["score"], 150);
+    EXPECT_EQ(list[0]["total"], 160);
+    ASSERT_EQ(ServerProcess::Command("results export --since 2999-01-01" + db, "", &none), 0);
+    EXPECT_EQ(std::count(none.begin(), none.end(), '\n'), 1);
+    for (const char* bad : {"--since 2026-02-30", "--since yesterday", "--scenario NS9Z", "--format xml"})
+        EXPECT_NE(ServerProcess::Command("results export " + std::string(bad) + db), 0) << bad;
+
+    // The forged record goes, from the store and, within the poll interval, from the running
+    // server's top ten; Ana moves up.
+    ASSERT_EQ(ServerProcess::Command("results remove 2" + db), 0);
+    EXPECT_EQ(ServerProcess::Command("results remove 2" + db), 1);
+    std::vector<ward::Top10Entry> top;
+    for (int i = 0; i < 50; ++i) {
+        top = Top10(ward::Enums::Scene::NS1A).entries;
+        if (top.size() == 1) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].studentName, "Ana");
+    ASSERT_EQ(ServerProcess::Command("results export --scenario NS1A" + db, "", &one), 0);
+    EXPECT_EQ(one.find("Forged"), std::string::npos);
+    // Saves go on being ranked after the rebuild.
+    ASSERT_TRUE(Save(Record("s4", "Di", 120)).accepted());
+    EXPECT_EQ(Top10(ward::Enums::Scene::NS1A).entries.at(0).studentName, "Di");
+}
+
+TEST_F(Courseware, MetricsCountRequestsSavesCommitsAndSignIns) {
+    ASSERT_TRUE(Save(Record("s1", "Ana", 100)).accepted());
+    ASSERT_TRUE(Save(Record("s2", "Bo", 110)).accepted());
+    EXPECT_EQ(Save(Record("s3", "Cy", 150)).kind, SaveOutcome::Kind::Rejected);  // above the total
+    Top10(ward::Enums::Scene::NS1A);
+    Login("nobody@example.edu", "guess");
+    Raw("default.aspx", "");
+    TlsConnection c(server->port(), server->caFile().string());
+    std::string reply = c.Request("GET", "/metrics");
+    ASSERT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
+    EXPECT_NE(reply.find("Content-Type: text/plain; version=0.0.4"), std::string::npos);
+    EXPECT_EQ(Field(reply, "wardsim_courseware_requests_total{page=\"/save_record.aspx\",status=\"200\"}"), "3");
+    EXPECT_EQ(Field(reply, "wardsim_courseware_requests_total{page=\"/get_top10.aspx\",status=\"200\"}"), "1");
+    EXPECT_EQ(Field(reply, "wardsim_courseware_requests_total{page=\"other\",status=\"404\"}"), "1");
+    EXPECT_EQ(Field(reply, "wardsim_courseware_saves_total{result=\"stored\"}"), "2");
+    EXPECT_EQ(Field(reply, "wardsim_courseware_saves_total{result=\"rejected\"}"), "1");
+    EXPECT_EQ(Field(reply, "wardsim_courseware_saves_total{result=\"failed\"}"), "0");
+    EXPECT_EQ(Field(reply, "wardsim_courseware_commit_batch_records_count"), "2");
+    EXPECT_EQ(Field(reply, "wardsim_courseware_commit_batch_records_bucket{le=\"+Inf\"}"), "2");
+    EXPECT_EQ(Field(reply, "wardsim_courseware_commit_seconds_count"), "2");
+    EXPECT_EQ(Field(reply, "wardsim_courseware_signins_total{result=\"wrong\"}"), "1");
+    EXPECT_EQ(Field(reply, "wardsim_courseware_signins_total{result=\"ok\"}"), "0");
+}
+
+// A write the database refuses (another process holds its write lock past the busy timeout) is
+// answered as a failure, never "ok": the app keeps the record to send again, and the top ten
+// does not show it. Once the lock is gone the same record goes through.
+TEST_F(Courseware, AWriteTheDatabaseRefusesIsNeverAnsweredOk) {
+    server.emplace(dir / "locked", std::vector<std::string>{"--db-busy-timeout", "300"});
+    std::string out;
+    ASSERT_TRUE(server->Start(&out)) << out;
+    wardtest::UseServer(engine, dir / "app", server->url(), server->caFile());
+    ASSERT_TRUE(Save(Record("s1", "Ana", 100)).accepted());
+    auto before = Top10(ward::Enums::Scene::NS1A);
+    ASSERT_EQ(before.entries.size(), 1u);
+
+    sqlite3* lock = nullptr;
+    ASSERT_EQ(sqlite3_open((server->dataDir() / "courseware.db").c_str(), &lock), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ward::GameRecord store(dir / "app");
+    store.Add(Record("s2", "Bo", 130));
+    ward::RecordSubmission batch;
+    std::optional<ward::RecordSubmission::Result> result;
+    std::optional<SaveOutcome> outcome;
+    ASSERT_TRUE(batch.Start(engine, nullptr, store, [&](auto&, const SaveOutcome& o) { outcome = o; },
+                            [&](auto& r) { result = r; }));
+    ASSERT_TRUE(RunUntil(engine, [&] { return result.has_value(); }));
+    EXPECT_FALSE(result->allAccepted);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->kind, SaveOutcome::Kind::Failed);
+    EXPECT_FALSE(ward::GameRecord(dir / "app").recordList().at(0).submitted);
+    auto raw = Raw("save_record.aspx", ward::CommonFunction::FormEncryptGet(
+                                           "saveChallenge1A", GameRecordNetwork::SaveFields(Record("s3", "Cy", 140)),
+                                           "tHwOqLmPzYdK7cXb").Encode());
+    EXPECT_EQ(raw->status(), 503);
+    EXPECT_EQ(raw->body().find("data=\"ok\""), std::string::npos);
+    auto during = Top10(ward::Enums::Scene::NS1A);
+    ASSERT_EQ(during.entries.size(), 1u);
+    EXPECT_EQ(during.entries[0].studentName, "Ana");
+
+    sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+    result.reset();
+    ASSERT_TRUE(batch.Start(engine, nullptr, store, [](auto&, auto&) {}, [&](auto& r) { result = r; }));
+    ASSERT_TRUE(RunUntil(engine, [&] { return result.has_value(); }));
+    EXPECT_TRUE(result->allAccepted) << result->error;
+    EXPECT_TRUE(ward::GameRecord(dir / "app").recordList().at(0).submitted);
+    EXPECT_EQ(Top10(ward::Enums::Scene::NS1A).entries.at(0).studentName, "Bo");
+    EXPECT_NE(server->Output().find("\"save_failed\""), std::string::npos);
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ TEST(CoursewareCrash, EverySaveAnsweredOkSurvivesSigkill) {
     std::optional<ServerProcess> server(std::in_place, dir / "server");
     std::string out;
     ASSERT_TRUE(server->Start(&out)) << out;
-    wardtest::UseServer(engine, dir / "app", server->url(), server->caFile());
+    // Eighty handshakes at once on a busy machine (the whole suite runs beside it): give each
+    // request, and the burst, time enough that only the kill decides which saves were answered.
+    wardtest::UseServer(engine, dir / "app", server->url(), server->caFile(), 60);
 
     constexpr int kSaves = 80;
     std::vector<std::shared_ptr<engine::HttpRequest>> requests;
@@ -43,10 +45,10 @@ TEST(CoursewareCrash, EverySaveAnsweredOkSurvivesSigkill) {
             return r->IsDone() && ward::GameRecordNetwork::ReadSaveReply(*r).accepted();
         });
     };
-    ASSERT_TRUE(RunUntil(engine, [&] { return okCount() >= 20; })) << server->Output();
+    ASSERT_TRUE(RunUntil(engine, [&] { return okCount() >= 20; }, 60)) << server->Output();
     server->Signal(SIGKILL);
     EXPECT_EQ(server->Wait(10), 128 + SIGKILL);
-    ASSERT_TRUE(RunUntil(engine, [&] { return http.Active() == 0; }));
+    ASSERT_TRUE(RunUntil(engine, [&] { return http.Active() == 0; }, 60));
     std::set<std::string> ok;
     for (int i = 0; i < kSaves; ++i)
         if (ward::GameRecordNetwork::ReadSaveReply(*requests[i]).accepted()) ok.insert("c" + std::to_string(i));

@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "ServerProcess.h"
+#include "game/records/GameRecord.h"
 #include "game/records/GameRecordNetwork.h"
+#include "game/records/RecordSubmission.h"
 #include "support/EngineFixture.h"
 
 #ifdef WARDSIM_HAVE_LIBPQ
@@ -31,7 +34,8 @@ std::string PostgresUrl(std::string& why) {
     }
     // A clean database for each run.
     PGconn* c = PQconnectdb(url);
-    PQclear(PQexec(c, "SET client_min_messages = warning; DROP TABLE IF EXISTS records, accounts, versions"));
+    PQclear(PQexec(c, "SET client_min_messages = warning;"
+                      " DROP TABLE IF EXISTS records, accounts, versions, removals, schema_version"));
     PQfinish(c);
     return url;
 #else
@@ -76,10 +80,157 @@ TEST(CoursewarePostgres, TwoInstancesShareOneDatabase) {
     EXPECT_EQ(entries[0].studentName, "Np1");
     EXPECT_EQ(entries[0].score, "130");
 
-    std::optional<ward::LoginOutcome> login;
-    engine.routines().Start(nullptr, ward::GameRecordNetwork::Login(engine, "ana@example.edu", "pw", [&](auto& o) { login = o; }));
-    ASSERT_TRUE(RunUntil(engine, [&] { return login.has_value(); }));
-    EXPECT_TRUE(login->succeeded);
+    auto login = [&](const ServerProcess& s) {
+        wardtest::UseServer(engine, dir / "app", s.url(), s.caFile());
+        std::optional<ward::LoginOutcome> o;
+        engine.routines().Start(nullptr, ward::GameRecordNetwork::Login(engine, "ana@example.edu", "pw", [&](auto& r) { o = r; }));
+        EXPECT_TRUE(RunUntil(engine, [&] { return o.has_value(); }));
+        return o.value_or(ward::LoginOutcome{}).succeeded;
+    };
+    EXPECT_TRUE(login(b));
+    // Disabling takes effect on every instance at once.
+    std::string db = " --db '" + url + "' --data-dir '" + (dir / "a").string() + "'";
+    ASSERT_EQ(ServerProcess::Command("users disable ana@example.edu" + db), 0);
+    EXPECT_FALSE(login(a));
+    EXPECT_FALSE(login(b));
+
+    // A removed record leaves the top ten of both instances within their poll interval.
+    ASSERT_EQ(ServerProcess::Command("results remove 3" + db), 0);  // p1's 130
+    for (const ServerProcess* s : {&a, &b}) {
+        wardtest::UseServer(engine, dir / "app", s->url(), s->caFile());
+        std::string best;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (best != "120" && std::chrono::steady_clock::now() < until) {
+            std::optional<ward::Top10Reply> top;
+            engine.routines().Start(nullptr, ward::GameRecordNetwork::getTop10Record(engine, ward::Enums::Scene::NS5B,
+                                                                                    [&](auto& r) { top = r; }));
+            ASSERT_TRUE(RunUntil(engine, [&] { return top.has_value(); }));
+            best = top->entries.empty() ? "" : top->entries[0].score;
+        }
+        EXPECT_EQ(best, "120");  // p2's; p1's 90 is second
+    }
 }
+
+#ifdef WARDSIM_HAVE_LIBPQ
+int SchemaVersion(const std::string& url) {
+    PGconn* c = PQconnectdb(url.c_str());
+    PGresult* r = PQexec(c, "SELECT version FROM schema_version");
+    int v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 ? std::atoi(PQgetvalue(r, 0, 0)) : -1;
+    PQclear(r);
+    PQfinish(c);
+    return v;
+}
+
+// Instances started at the same moment create the schema once, under an advisory lock: on an
+// empty database, then on one of the first release, which they migrate. The test holds that
+// lock while they start, so they all reach the schema together when it lets go (and none may
+// touch the schema before).
+TEST(CoursewarePostgres, InstancesStartedTogetherCreateOrMigrateTheSchemaOnce) {
+    std::string why, url = PostgresUrl(why);
+    if (url.empty()) GTEST_SKIP() << why;
+    for (bool older : {false, true}) {
+        PGconn* c = PQconnectdb(url.c_str());
+        PQclear(PQexec(c, "SET client_min_messages = warning;"
+                          " DROP TABLE IF EXISTS records, accounts, versions, removals, schema_version"));
+        if (older) {
+            PGresult* r = PQexec(c, R"(
+CREATE TABLE records (id BIGSERIAL PRIMARY KEY, type TEXT NOT NULL, student_id TEXT NOT NULL,
+  student_name TEXT NOT NULL, student_year TEXT NOT NULL, tutorial_group TEXT NOT NULL,
+  score INTEGER NOT NULL, total_score INTEGER NOT NULL, created_ms BIGINT NOT NULL);
+CREATE TABLE accounts (email TEXT PRIMARY KEY, family_name TEXT NOT NULL, password_hash TEXT NOT NULL);
+CREATE TABLE versions (platform TEXT PRIMARY KEY, version TEXT NOT NULL, force_update BOOLEAN NOT NULL, store_url TEXT NOT NULL);
+INSERT INTO records (type, student_id, student_name, student_year, tutorial_group, score, total_score, created_ms)
+  VALUES ('Challenge1A', 's1', 'Ana', '2.1', 'T01', 120, 140, 1700000000000);)");
+            ASSERT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+            PQclear(r);
+        }
+        PQfinish(c);
+        wardtest::TempDir dir;
+        ServerProcess a(dir / "a", {"--db", url}), b(dir / "b", {"--db", url}), c3(dir / "c", {"--db", url});
+        PGconn* holder = PQconnectdb(url.c_str());
+        PQclear(PQexec(holder, "SELECT pg_advisory_lock(7311904826)"));  // the servers' schema lock
+        std::vector<std::thread> starts;
+        for (ServerProcess* s : {&a, &b, &c3})
+            starts.emplace_back([s] {
+                std::string out;
+                EXPECT_TRUE(s->Start(&out)) << out;
+            });
+        std::string waiting;
+        for (int i = 0; i < 200 && waiting != "3"; ++i) {
+            PGresult* r = PQexec(holder, "SELECT count(*) FROM pg_stat_activity WHERE application_name ="
+                                         " 'wardsim-courseware writer' AND wait_event = 'advisory'");
+            waiting = PQgetvalue(r, 0, 0);
+            PQclear(r);
+            if (waiting != "3") std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(waiting, "3") << "instances waiting for the schema lock";
+        PGresult* r = PQexec(holder, "SELECT to_regclass('schema_version') IS NULL");
+        EXPECT_STREQ(PQgetvalue(r, 0, 0), "t") << "the schema was touched without the lock";
+        PQclear(r);
+        PQclear(PQexec(holder, "SELECT pg_advisory_unlock(7311904826)"));
+        PQfinish(holder);
+        for (auto& t : starts) t.join();
+        EXPECT_EQ(SchemaVersion(url), 2) << (older ? "migrated" : "created");
+        if (older) {
+            std::string csv;
+            EXPECT_EQ(ServerProcess::Command("results export --db '" + url + "' --data-dir '" + (dir / "a").string() + "'",
+                                             "", &csv), 0);
+            EXPECT_NE(csv.find(",NS1A,s1,Ana,2.1,T01,120,140,"), std::string::npos) << csv;
+        }
+    }
+}
+
+// The database drops the server's connection while a batch waits on a lock: the save is
+// answered as a failure, the app keeps the record, the top ten does not change, and the next
+// save goes through on a new connection.
+TEST(CoursewarePostgres, AConnectionDroppedMidBatchFailsTheSaveAndIsMadeAgain) {
+    std::string why, url = PostgresUrl(why);
+    if (url.empty()) GTEST_SKIP() << why;
+    wardtest::TempDir dir;
+    ServerProcess server(dir / "server", {"--db", url});
+    std::string out;
+    ASSERT_TRUE(server.Start(&out)) << out;
+    engine::Engine engine;
+    wardtest::UseServer(engine, dir / "app", server.url(), server.caFile());
+    auto top = [&] {
+        std::optional<ward::Top10Reply> t;
+        engine.routines().Start(nullptr, ward::GameRecordNetwork::getTop10Record(engine, ward::Enums::Scene::NS1A,
+                                                                                [&](auto& r) { t = r; }));
+        EXPECT_TRUE(RunUntil(engine, [&] { return t.has_value(); }));
+        return t.value_or(ward::Top10Reply{}).entries;
+    };
+
+    PGconn* admin = PQconnectdb(url.c_str());
+    PQclear(PQexec(admin, "BEGIN; LOCK TABLE records IN ACCESS EXCLUSIVE MODE"));
+    ward::GameRecord store(dir / "app");
+    store.Add(ward::GameRecordInfo("s1", "Ana", ward::GameRecordInfo::Now(), "2.1", "T01", "NS1A", 120, 140, false));
+    ward::RecordSubmission batch;
+    std::optional<ward::RecordSubmission::Result> result;
+    ASSERT_TRUE(batch.Start(engine, nullptr, store, [](auto&, auto&) {}, [&](auto& r) { result = r; }));
+    // The insert waits on the lock; then its connection goes.
+    int killed = 0;
+    for (int i = 0; i < 200 && !killed; ++i) {
+        RunUntil(engine, [] { return false; }, 0.02);  // lets the request go out
+        PGresult* r = PQexec(admin,
+                             "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE application_name ="
+                             " 'wardsim-courseware writer' AND wait_event_type = 'Lock'");
+        killed = PQresultStatus(r) == PGRES_TUPLES_OK ? std::atoi(PQgetvalue(r, 0, 0)) : 0;
+        PQclear(r);
+    }
+    PQclear(PQexec(admin, "ROLLBACK"));
+    PQfinish(admin);
+    ASSERT_EQ(killed, 1);
+    ASSERT_TRUE(RunUntil(engine, [&] { return result.has_value(); }));
+    EXPECT_FALSE(result->allAccepted);
+    EXPECT_FALSE(ward::GameRecord(dir / "app").recordList().at(0).submitted);
+    EXPECT_TRUE(top().empty());
+
+    result.reset();
+    ASSERT_TRUE(batch.Start(engine, nullptr, store, [](auto&, auto&) {}, [&](auto& r) { result = r; }));
+    ASSERT_TRUE(RunUntil(engine, [&] { return result.has_value(); }));
+    EXPECT_TRUE(result->allAccepted) << result->error << "\n" << server.Output();
+    EXPECT_EQ(top().size(), 1u);
+}
+#endif
 
 }  // namespace

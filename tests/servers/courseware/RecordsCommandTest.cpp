@@ -33,9 +33,9 @@ TEST(RecordsCommand, AddListAndSubmitOldestFirstUntilARejection) {
     std::string env = "WARDSIM_COURSEWARE_URL='" + server.url() + "' WARDSIM_CA_FILE='" + server.caFile().string() +
                       "' WARDSIM_FIELD_KEY=tHwOqLmPzYdK7cXb";
     std::string data = "--data-dir '" + (dir / "app").string() + "' ";
-    ASSERT_EQ(Wardsim(env, "add " + data + R"('{"studentId":"s1","studentName":"Ana","gameId":"NS1A","score":100,"totalScore":140}')").status, 0);
-    ASSERT_EQ(Wardsim(env, "add " + data + R"('{"studentId":"s2","studentName":"Bo","gameId":"NS1B","score":200,"totalScore":130}')").status, 0);
-    ASSERT_EQ(Wardsim(env, "add " + data + R"('{"studentId":"s3","studentName":"Cy","gameId":"NS2A","score":5,"totalScore":160}')").status, 0);
+    ASSERT_EQ(Wardsim(env, "add " + data + R"('{"studentId":"s1","studentName":"Ana","year":"2.2","group":"T03","gameId":"NS1A","score":100,"totalScore":140}')").status, 0);
+    ASSERT_EQ(Wardsim(env, "add " + data + R"('{"studentId":"s2","studentName":"Bo","year":"2.2","group":"T03","gameId":"NS1B","score":200,"totalScore":130}')").status, 0);
+    ASSERT_EQ(Wardsim(env, "add " + data + R"('{"studentId":"s3","studentName":"Cy","year":"2.2","group":"T03","gameId":"NS2A","score":5,"totalScore":160}')").status, 0);
     EXPECT_EQ(Wardsim(env, "add " + data + "'[1]'").status, 2);
 
     Outcome list = Wardsim(env, "list " + data);

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/net/HttpClient.h"
@@ -10,8 +12,8 @@
 
 namespace wardtest {
 
-ServerProcess::ServerProcess(std::filesystem::path dataDir, std::vector<std::string> extraArgs)
-    : dataDir_(std::move(dataDir)), extra_(std::move(extraArgs)), child_(dataDir_ / "server.log") {
+ServerProcess::ServerProcess(std::filesystem::path dataDir, std::vector<std::string> extraArgs, const std::string& logName)
+    : dataDir_(std::move(dataDir)), extra_(std::move(extraArgs)), child_(dataDir_ / logName) {
     std::filesystem::create_directories(dataDir_);
 }
 
@@ -30,11 +32,17 @@ bool ServerProcess::Start(std::string* output) {
     return up;
 }
 
-int ServerProcess::Command(const std::string& args, const std::string& input) {
-    std::string cmd = std::string(COURSEWARE_BINARY) + " " + args + " >/dev/null 2>&1";
+int ServerProcess::Command(const std::string& args, const std::string& input, std::string* output) {
+    TempDir dir;
+    auto out = dir / "out";
+    std::string cmd = std::string(COURSEWARE_BINARY) + " " + args + " >'" + out.string() + "' 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "w");
     std::fwrite(input.data(), 1, input.size(), p);
     int status = pclose(p);
+    if (output) {
+        std::ifstream in(out);
+        output->assign(std::istreambuf_iterator<char>(in), {});
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -14,7 +14,9 @@ namespace wardtest {
 
 class ServerProcess {
 public:
-    explicit ServerProcess(std::filesystem::path dataDir, std::vector<std::string> extraArgs = {});
+    // `logName`: its output, in the data directory (servers sharing one directory need their own).
+    explicit ServerProcess(std::filesystem::path dataDir, std::vector<std::string> extraArgs = {},
+                           const std::string& logName = "server.log");
 
     // Starts it and waits for its "listening" line; false (with the output) when it did not come.
     bool Start(std::string* output = nullptr);
@@ -28,8 +30,9 @@ public:
     std::filesystem::path caFile() const { return dataDir_ / "dev-ca.pem"; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
-    // Runs the server binary with `args` (a subcommand) and `input` on standard input.
-    static int Command(const std::string& args, const std::string& input = "");
+    // Runs the server binary with `args` (a subcommand) and `input` on standard input; its
+    // standard output goes to `output` when given.
+    static int Command(const std::string& args, const std::string& input = "", std::string* output = nullptr);
 
 private:
     std::filesystem::path dataDir_;
