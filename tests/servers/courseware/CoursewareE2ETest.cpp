@@ -18,7 +18,7 @@
 #include "TlsConnection.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/core/Constants.h"
 #include "game/records/AESEncryption.h"
 #include "game/records/GameRecord.h"

@@ -7,7 +7,7 @@
 
 #include "ServerProcess.h"
 #include "TlsConnection.h"
-#include "game/core/CommonFunction.h"
+#include "game/records/CommonFunction.h"
 #include "game/records/Form.h"
 #include "servers/courseware/SignIn.h"
 
