@@ -256,14 +256,7 @@ private:
     void Migrate() {
         writer_.Exec("BEGIN IMMEDIATE");
         try {
-            int version = CurrentVersion();
-            if (version > SchemaVersion)
-                throw std::runtime_error("the database has schema version " + std::to_string(version) +
-                                         ", newer than this server's " + std::to_string(SchemaVersion) +
-                                         ": run a newer wardsim-courseware");
-            for (int v = version; v < SchemaVersion; ++v) writer_.Exec(kMigrations[v]);
-            if (version < SchemaVersion)
-                writer_.Exec(("UPDATE schema_version SET version = " + std::to_string(SchemaVersion)).c_str());
+            MigrateFrom(CurrentVersion(), kMigrations, [&](const char* sql) { writer_.Exec(sql); });
             writer_.Exec("COMMIT");
         } catch (...) {
             sqlite3_exec(writer_.get(), "ROLLBACK", nullptr, nullptr, nullptr);

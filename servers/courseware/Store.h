@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,18 @@ public:
 
     // The schema version this build writes; a database at a lower one is migrated on open.
     static constexpr int SchemaVersion = 2;
+    // Runs, through `exec`, the migrations from `version` to SchemaVersion (`migrations[v]`
+    // takes version v to v + 1) and records the new version; a database newer than this build
+    // is refused (std::runtime_error). The caller holds the transaction.
+    template <class Exec>
+    static void MigrateFrom(int version, const char* const* migrations, Exec&& exec) {
+        if (version > SchemaVersion)
+            throw std::runtime_error("the database has schema version " + std::to_string(version) +
+                                     ", newer than this server's " + std::to_string(SchemaVersion) +
+                                     ": run a newer wardsim-courseware");
+        for (int v = version; v < SchemaVersion; ++v) exec(migrations[v]);
+        if (version < SchemaVersion) exec(("UPDATE schema_version SET version = " + std::to_string(SchemaVersion)).c_str());
+    }
 
     using Settings = StoreSettings;
 

@@ -133,14 +133,9 @@ Driver::Result Driver::TapAt(Vec2 screen) {
 
 Driver::Result Driver::Type(std::string_view target, bool byText, std::string_view text) {
     if (Result r = Tap(target, byText); !r) return r;
-    auto* field = engine_.Service<engine::UISystem>().focus();
-    if (!field) return Result::Fail(Describe(target, byText) + " took no keyboard focus (no input field)");
-    InputEvent e;
-    e.type = InputEvent::Type::Text;
-    e.text = std::string(text);
-    engine_.input().Queue(e);
-    Frames(1);
-    return {};
+    if (!engine_.Service<engine::UISystem>().focus())
+        return Result::Fail(Describe(target, byText) + " took no keyboard focus (no input field)");
+    return TypeFocused(text);
 }
 
 Driver::Result Driver::TypeFocused(std::string_view text) {
