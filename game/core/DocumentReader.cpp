@@ -6,7 +6,6 @@
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
-#include "game/core/ManagerCenter.h"
 
 namespace ward {
 namespace {
@@ -120,13 +119,5 @@ std::optional<DocDict> DocumentReader::XmlToDictionary(const engine::Resources& 
     return ParseDocument(*text, filePath).dict;
 }
 
-std::optional<DocDict> DocumentReader::XmlToDictionary(const std::string& filePath) {
-    engine::Engine* e = ManagerCenter::currentEngine();
-    if (!e) {
-        engine::Log::Error("{}: no engine to read resources from", filePath);
-        return std::nullopt;
-    }
-    return XmlToDictionary(e->resources(), filePath);
-}
 
 }  // namespace ward

@@ -32,7 +32,7 @@ public:
     // Reads the text resource at `filePath` (e.g. "XML/NS1A_Quiz") and converts it; nothing when
     // it is missing or not well-formed (the parse error goes to the log with the file and line).
     static std::optional<DocDict> XmlToDictionary(const engine::Resources& resources, const std::string& filePath);
-    // The same through the current engine's resource store.
+    // The same through the current engine's resource store (defined with the locator).
     static std::optional<DocDict> XmlToDictionary(const std::string& filePath);
     // Converts document text; `source` names it in messages.
     static DocParseResult ParseDocument(std::string_view xml, std::string_view source);

@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Handle.h"
 #include "game/core/Constants.h"
+#include "game/core/DocumentReader.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 
@@ -81,6 +82,17 @@ LevelManager& ManagerCenter::levelManager() {
         slot->Initialize();
     }
     return *slot;
+}
+
+// The reader's way through the current engine lives with the locator, which alone knows it
+// (so the reader itself needs no engine: the document fuzzer links it alone).
+std::optional<DocDict> DocumentReader::XmlToDictionary(const std::string& filePath) {
+    engine::Engine* e = ManagerCenter::currentEngine();
+    if (!e) {
+        engine::Log::Error("{}: no engine to read resources from", filePath);
+        return std::nullopt;
+    }
+    return XmlToDictionary(e->resources(), filePath);
 }
 
 void ManagerCenter::Reset() {
