@@ -9,6 +9,7 @@
 #include "engine/widgets/ScrollBar.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Sprite.h"
+#include "game/ui/PanelBuilder.h"
 #include "game/ui/UIContent.h"
 
 namespace ward {
@@ -30,24 +31,11 @@ float QuizLayout::RowHeight(engine::Label& label, const std::string& text, float
 }
 
 void QuizLayout::AddScrollBar(engine::ScrollView& view, engine::GameObject& parent, engine::Vec2 at, float height) {
-    engine::Engine& e = parent.engine();
-    auto atlas = UIAtlas(e);
-    engine::GameObject* trackObject = e.CreateObject("ScrollBar", &parent);
-    trackObject->transform().SetLocalPosition({at.x, at.y, 0});
-    auto* track = trackObject->AddComponent<engine::Sprite>();
-    track->SetAtlas(atlas);
-    track->SetSpriteName("scrollbar_track");
-    track->SetSize(16, height);
-    track->SetDepth(4);
-    auto* bar = trackObject->AddComponent<engine::ScrollBar>();
+    PanelBuilder ui(parent, UIAtlas(parent.engine()));
+    engine::Sprite* track = ui.AddSprite("ScrollBar", "scrollbar_track", {16, height}, 4, &parent, at);
+    auto* bar = track->gameObject().AddComponent<engine::ScrollBar>();
     bar->direction = engine::Slider::Direction::Vertical;
-    engine::GameObject* thumbObject = e.CreateObject("Thumb", trackObject);
-    auto* thumb = thumbObject->AddComponent<engine::Sprite>();
-    thumb->SetAtlas(atlas);
-    thumb->SetSpriteName("scrollbar_thumb");
-    thumb->SetSize(16, height);
-    thumb->SetDepth(5);
-    bar->foreground = thumb;
+    bar->foreground = ui.AddSprite("Thumb", "scrollbar_thumb", {16, height}, 5, &track->gameObject());
     view.verticalScrollBar = bar;
     view.hideBarsIfFits = true;
 }

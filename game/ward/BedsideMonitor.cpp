@@ -11,6 +11,7 @@
 #include "engine/widgets/Panel.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/UIRoot.h"
+#include "game/ui/PanelBuilder.h"
 #include "game/ui/UIContent.h"
 
 namespace ward {
@@ -90,30 +91,20 @@ bool BedsideMonitor::Place() {
 }
 
 BedsideMonitor* BedsideMonitor::Build(engine::GameObject& uiRoot, int depth) {
-    engine::Engine& e = uiRoot.engine();
-    engine::GameObject* root = e.CreateObject("BedsideMonitorDisplay", &uiRoot);
+    using B = PanelBuilder;
+    PanelBuilder ui(uiRoot, UIAtlas(uiRoot.engine()));
+    engine::GameObject* root = ui.Object("BedsideMonitorDisplay", &uiRoot);
     root->AddComponent<engine::Panel>()->SetDepth(depth);
     auto* m = root->AddComponent<BedsideMonitor>();
-    auto atlas = UIAtlas(e);
-    engine::GameObject* face = e.CreateObject("Display", root);
-    auto* back = face->AddComponent<engine::Sprite>();
-    back->SetAtlas(atlas);
-    back->SetSpriteName("panel_dim");
+    engine::Sprite* back = ui.AddSprite("Display", "panel_dim", {200, 120}, 0, root);
     back->SetColor(engine::Color{0.02f, 0.05f, 0.04f, 0.95f});
-    back->SetSize(200, 120);
     m->display = back;
+    engine::GameObject* face = &back->gameObject();
     // The trace across the top half; below it the heart rate on the left, blood pressure and
     // saturation stacked on the right, each in its own colour as monitors draw them.
-    engine::GameObject* traceObject = e.CreateObject("EcgTrace", face);
-    auto* trace = traceObject->AddComponent<engine::Sprite>();
-    trace->SetAtlas(atlas);
-    trace->SetSpriteName("monitor_ecg_trace");
-    trace->SetDepth(1);
-    trace->SetLeftAnchor(face, 0, 4);
-    trace->SetRightAnchor(face, 1, -4);
-    trace->SetBottomAnchor(face, 0.5f, 0);
-    trace->SetTopAnchor(face, 1, -4);
-    traceObject->SetActive(false);
+    engine::Sprite* trace = ui.AddSprite("EcgTrace", "monitor_ecg_trace", {0, 0}, 1, face);
+    B::Anchor(trace, face, {0, 4}, {0.5f, 0}, {1, -4}, {1, -4});
+    trace->gameObject().SetActive(false);
     m->ecgTrace = trace;
     struct Reading {
         const char* name;
@@ -126,18 +117,11 @@ BedsideMonitor* BedsideMonitor::Build(engine::GameObject& uiRoot, int depth) {
         {"SpO2", {0.4f, 0.85f, 1, 1}, 0.3f, 1, 0, 0.25f, &m->spo2Label},
     };
     for (auto& r : readings) {
-        engine::GameObject* o = e.CreateObject(r.name, face);
-        auto* l = o->AddComponent<engine::Label>();
-        l->SetFontSize(20);
+        engine::Label* l = ui.AddLabel(r.name, "", 20, 2, face, {0, 0}, {0, 0}, engine::Label::Alignment::Center);
         l->SetFont("bold");
         l->SetColor(r.color);
-        l->SetDepth(2);
-        l->SetAlignment(engine::Label::Alignment::Center);
-        l->SetLeftAnchor(face, r.left, 2);
-        l->SetRightAnchor(face, r.right, -2);
-        l->SetBottomAnchor(face, r.bottom, 2);
-        l->SetTopAnchor(face, r.top, -2);
-        o->SetActive(false);
+        B::Anchor(l, face, {r.left, 2}, {r.bottom, 2}, {r.right, -2}, {r.top, -2});
+        l->gameObject().SetActive(false);
         *r.slot = l;
     }
     face->SetActive(false);
