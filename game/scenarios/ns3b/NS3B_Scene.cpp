@@ -192,7 +192,7 @@ void BuildNS3BScene(engine::Scene& scene) {
     auto* bodyWp = ward.AddWaypoint("PatientBody", b + Vec3{1.8f, 1.7f, 1.8f}, b + Vec3{0, 0.8f, -0.2f});
     auto* ecgWp = ward.AddWaypoint("ECG", b + Vec3{1.5f, 1.7f, 0.6f}, b + Vec3{0.85f, 1.5f, -0.95f});
     // The feet, from the foot of the bed: the view of the foot examination.
-    auto* bedWp = ward.AddWaypoint("Bed", feet + Vec3{0.5f, 0.9f, 1.3f}, feet);
+    auto* bedWp = ward.AddWaypoint("Bed", feet + Vec3{0.2f, 0.35f, 0.5f}, feet);
 
     // --- the exercises ----------------------------------------------------------------------
     NS3B_TabQuestion* foot = FootExercise(ui, ward.uiRoot, e, *patient, words);
