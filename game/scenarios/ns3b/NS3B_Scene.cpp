@@ -98,8 +98,9 @@ NS3B_TabQuestion* FootExercise(PanelBuilder& ui, GameObject* uiRoot, engine::Eng
     for (const char* anchor : kMarkerAnchors) markers->refTargets.push_back(PatientFigure::FindAnchor(patient, anchor));
     auto* exercise = root->AddComponent<NS3B_TabQuestion>();
     root->AddComponent<ObjectVisibility>();
-    ui.AddSprite("InstructionCard", "panel_exercise", {1000, 60}, 0, root, {0, 320});
-    ui.AddLabel("Instruction", words.Text("FootExercise/Instruction"), 26, 1, root, {0, 320}, {960, 50});
+    // Between the score box and the case-note button.
+    ui.AddSprite("InstructionCard", "panel_exercise", {800, 60}, 0, root, {40, 320});
+    ui.AddLabel("Instruction", words.Text("FootExercise/Instruction"), 24, 1, root, {40, 320}, {770, 50});
     for (int n = 1; n <= NS3B_TabQuestion::kQuestions; ++n) {
         std::vector<int> m = words.Checked(QuestionMarkers(n)) ? words.Ints(QuestionPath(n, "Markers")) : std::vector<int>{};
         if (m.size() == 4)
@@ -115,8 +116,8 @@ NS3B_TabQuestion* FootExercise(PanelBuilder& ui, GameObject* uiRoot, engine::Eng
     // what lies under it.
     GameObject* panel = ui.Page("TexturePanel", root, kExerciseDepth + 2);
     ui.Blocker(panel, nullptr, 0.4f);
-    ui.AddSprite("Card", "panel_exercise", {1000, 560}, 1, panel, {0, 20});
-    exercise->texture = ui.Picture("Texture", {440, 440}, 2, panel, {-250, 40});
+    ui.AddSprite("Card", "panel_exercise", {1000, 540}, 1, panel, {0, 0});
+    exercise->texture = ui.AddSprite("Texture", "", {440, 440}, 2, panel, {-250, 40});
     exercise->textureDes = ui.AddLabel("TextureDes", "", 26, 2, panel, {230, 60}, {460, 400}, engine::Label::Alignment::Left);
     ui.AddButton("ContinueButton", words.Text("FootExercise/ContinueButton"), {240, 80}, 3, panel, {230, -200},
                  Callback::Of(exercise, &NS3B_TabQuestion::OnClick_Continue), "button_exercise");
