@@ -18,6 +18,7 @@
 #include "game/quiz/HotSpotMarkers.h"
 #include "game/scenarios/kit/ExerciseContent.h"
 #include "game/scenarios/kit/ScenarioKit.h"
+#include "game/scenarios/kit/WardBeds.h"
 #include "game/scenarios/ns3b/NS3B_ABCMonitor.h"
 #include "game/scenarios/ns3b/NS3B_FreeTextQues.h"
 #include "game/scenarios/ns3b/NS3B_LearningPointControl.h"
@@ -43,7 +44,7 @@ namespace {
 
 constexpr int kSections = 3;
 constexpr int kExerciseDepth = 10;
-constexpr Color kLinen{0.96f, 0.96f, 0.94f, 1}, kMetal{0.75f, 0.76f, 0.78f, 1}, kPlaster{0.93f, 0.92f, 0.88f, 1};
+constexpr Color kPlaster{0.93f, 0.92f, 0.88f, 1};
 
 // Where the patient lies and where she sits against the raised back rest (the tween moves
 // between them), relative to the bed space.
@@ -79,15 +80,6 @@ PanelBuilder ExerciseBuilder(GameObject& uiRoot, std::shared_ptr<const engine::A
     style.captionFontSize = 26;
     style.captionInset = {16, 12};
     return PanelBuilder(uiRoot, std::move(atlas), nullptr, style);
-}
-
-GameObject* Bed(engine::Engine& e, GameObject* space) {
-    float len = L::kBedLength;
-    GameObject* bed = Shapes::Add(e, space, "Bed1", Primitive::Box, {0, L::kMattressTop - 0.07f, 0},
-                                  {L::kBedWidth - 0.05f, 0.14f, len - 0.05f}, kLinen);
-    Shapes::Add(e, space, "BedFrame", Primitive::Box, {0, 0.35f, 0}, {L::kBedWidth, 0.12f, len}, kMetal);
-    Shapes::Add(e, space, "Headboard", Primitive::Box, {0, 0.75f, -len / 2}, {L::kBedWidth, 0.6f, 0.05f}, kMetal);
-    return bed;
 }
 
 NS3B_TabQuestion* FootExercise(PanelBuilder& ui, GameObject* uiRoot, engine::Engine& e, GameObject& patient,
@@ -161,7 +153,7 @@ void BuildNS3BScene(engine::Scene& scene) {
 
     // --- the bed, the patient with her left leg in a back slab, the staff -------------------
     GameObject* space = ward.bedSpace;
-    Bed(e, space);
+    WardBeds::Flat(e, space);
     PatientFigure::Look look;
     look.sex = PatientFigure::Sex::Female;
     look.skinTone = 1;
