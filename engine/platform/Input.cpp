@@ -66,7 +66,8 @@ void Input::Deliver() {
             case InputEvent::Type::PointerMove:
                 pointer_ = e.position;
                 break;
-            case InputEvent::Type::Text: break;
+            case InputEvent::Type::Text:
+            case InputEvent::Type::Scroll: break;
         }
         // A handler may add or remove handlers; walk a copy.
         auto handlers = handlers_;

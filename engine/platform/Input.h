@@ -10,15 +10,18 @@
 
 namespace engine {
 
-enum class Key { Escape, Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End, F11, Other };
+// SelectAll is the front end's select-all chord (Ctrl+A, Cmd+A), not a key of its own.
+enum class Key { Escape, Enter, Backspace, Delete, Tab, Left, Right, Up, Down, Home, End, F11, SelectAll, Other };
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text };
+    // Scroll: a mouse wheel turned over `position`; `scroll` is in notches, y up (away from the user).
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Scroll };
     Type type = Type::PointerDown;
     Vec2 position;
     int pointer = 0;
     Key key = Key::Other;
     std::string text;
+    Vec2 scroll;
 };
 
 class Input {

@@ -31,6 +31,7 @@ void InputField::SetValue(std::string v, bool notify) {
     std::string old = std::move(value_);
     value_.clear();
     caret_ = 0;
+    allSelected_ = false;
     InsertText(v);
     if (value_ != old) Changed(notify);
     else UpdateLabel();
@@ -50,11 +51,21 @@ void InputField::Select(bool on) {
 
 void InputField::OnFocusChanged(bool focused) {
     selected_ = focused;
+    allSelected_ = false;
     if (focused) caret_ = static_cast<int>(utf8::Count(value_));
     UpdateLabel();
 }
 
 void InputField::Insert(std::string_view text) {
+    if (allSelected_) {
+        allSelected_ = false;
+        std::string old = std::move(value_);
+        value_.clear();
+        caret_ = 0;
+        InsertText(text);
+        if (value_ != old) Changed(true);
+        return;
+    }
     if (InsertText(text)) Changed(true);
 }
 
@@ -80,6 +91,20 @@ bool InputField::InsertText(std::string_view text) {
 
 void InputField::HandleKey(Key k) {
     int n = static_cast<int>(utf8::Count(value_));
+    if (k == Key::SelectAll) {
+        allSelected_ = n > 0;
+        caret_ = n;
+        return;
+    }
+    if (allSelected_) {
+        allSelected_ = false;
+        if (k == Key::Backspace || k == Key::Delete) {
+            value_.clear();
+            caret_ = 0;
+            Changed(true);
+            return;
+        }
+    }
     switch (k) {
         case Key::Backspace:
             if (caret_ > 0) {

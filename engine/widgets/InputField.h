@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text entry. A press on it takes the keyboard focus; typed text is inserted at the
 // caret up to the character limit; Backspace, Delete, Left, Right, Home and End edit; Enter
-// submits and gives the focus up. Its label shows the text (masked for passwords), or the
+// submits and gives the focus up; Select All marks the whole text, which the next typed text,
+// Backspace or Delete replaces. Its label shows the text (masked for passwords), or the
 // default text while it is empty and not focused. Lengths count characters, not bytes.
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ public:
     void SetCaret(int c);
 
     bool isSelected() const { return selected_; }
+    // The whole text is marked (Select All) and not yet replaced or unmarked.
+    bool allSelected() const { return allSelected_; }
     void Select(bool on);
     void Insert(std::string_view text);
     void HandleKey(Key k);
@@ -76,6 +79,7 @@ private:
     float textAlpha_ = -1;  // the label's own alpha, taken the first time it is shown
     int caret_ = 0;
     bool selected_ = false;
+    bool allSelected_ = false;
 };
 
 }  // namespace engine

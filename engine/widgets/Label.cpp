@@ -84,11 +84,42 @@ float Label::Measure(std::string_view text, int size) const {
     return w;
 }
 
-float Label::Wrap(int size, float maxWidth, std::vector<std::string>& out) const {
+std::vector<std::string> Label::WrapText(std::string_view text) const { return WrapText(text, width()); }
+
+int Label::effectiveFontSize() const {
+    const UISystem& ui = engine().Service<UISystem>();
+    if (ui.minTextPixels <= 0) return fontSize_;
+    const UIRoot* r = root();
+    if (!r) return fontSize_;
+    return std::max(fontSize_, static_cast<int>(std::ceil(ui.minTextPixels * r->pixelSizeAdjustment() - 0.01f)));
+}
+
+std::vector<std::string> Label::WrapText(std::string_view text, float width) const {
+    metrics_ = &engine().Service<UISystem>().fontMetrics();
+    std::vector<std::string> out;
+    Wrap(text, effectiveFontSize(), width, out);
+    return out;
+}
+
+float Label::LinesHeight(int lines) const {
+    if (lines <= 0) return 0;
+    float line = engine().Service<UISystem>().fontMetrics().LineHeight(font_, effectiveFontSize());
+    return static_cast<float>(lines) * line + static_cast<float>(lines - 1) * spacingY_;
+}
+
+int Label::LinesThatFit() const {
+    const FontMetrics& m = engine().Service<UISystem>().fontMetrics();
+    float line = m.LineHeight(font_, effectiveFontSize());
+    int n = 1;
+    while (static_cast<float>(n + 1) * line + static_cast<float>(n) * spacingY_ <= height() + 0.01f) ++n;
+    return n;
+}
+
+float Label::Wrap(std::string_view text, int size, float maxWidth, std::vector<std::string>& out) const {
     out.clear();
-    if (text_.empty()) return 0;
+    if (text.empty()) return 0;
     float widest = 0;
-    std::string_view all(text_);
+    std::string_view all(text);
     std::size_t start = 0;
     for (;;) {
         std::size_t nl = all.find('\n', start);
@@ -154,7 +185,7 @@ void Label::ProcessText() {
         return n;
     };
     std::size_t maxLines = maxLineCount_ > 0 ? static_cast<std::size_t>(maxLineCount_) : lines_.max_size();
-    int size = fontSize_;
+    int size = effectiveFontSize();
     switch (overflow_) {
         case Overflow::ResizeFreely:
             Wrap(size, kNoLimit, lines_);
@@ -178,7 +209,8 @@ void Label::ProcessText() {
             size = std::max(size, 1);
             break;
     }
-    if (lines_.size() > maxLines) lines_.resize(maxLines);
+    clipped_ = lines_.size() > maxLines;
+    if (clipped_) lines_.resize(maxLines);
     finalFontSize_ = size;
     float widest = 0;
     for (const std::string& l : lines_) widest = std::max(widest, Measure(l, size));

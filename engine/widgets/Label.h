@@ -43,8 +43,20 @@ public:
     std::string processedText() const;
     Vec2 printedSize() const { return printed_; }
     int finalFontSize() const { return finalFontSize_; }
+    // The size the text is laid out at before any shrinking: the font size, raised to the UI's
+    // smallest text on this screen.
+    int effectiveFontSize() const;
     // Width of `text` on one line at this label's font and size.
     float Measure(std::string_view text) const;
+    // `text` wrapped to this label's width at its font size, as it would be laid out.
+    std::vector<std::string> WrapText(std::string_view text) const;
+    std::vector<std::string> WrapText(std::string_view text, float width) const;
+    // Height of `lines` lines at the font size.
+    float LinesHeight(int lines) const;
+    // Lines of the font size that fit the label's height (at least 1).
+    int LinesThatFit() const;
+    // Lines were dropped at the last layout (ClampContent, or shrinking to size 1 did not do).
+    bool clipped() const { return clipped_; }
 
     // Lays the text out again (after the font metrics were replaced).
     void ProcessText();
@@ -56,7 +68,8 @@ protected:
 private:
     float Measure(std::string_view text, int size) const;
     // Wraps at `maxWidth`; returns the widest line.
-    float Wrap(int size, float maxWidth, std::vector<std::string>& out) const;
+    float Wrap(int size, float maxWidth, std::vector<std::string>& out) const { return Wrap(text_, size, maxWidth, out); }
+    float Wrap(std::string_view text, int size, float maxWidth, std::vector<std::string>& out) const;
 
     std::string text_;
     std::string font_ = "default";
@@ -70,6 +83,7 @@ private:
     Vec2 printed_{0, 0};
     int finalFontSize_ = 20;
     bool resizing_ = false;
+    bool clipped_ = false;
     mutable const FontMetrics* metrics_ = nullptr;  // for the layout in progress
     mutable const FontMetrics* asciiMetrics_ = nullptr;
     mutable int asciiSize_ = -1;

@@ -32,6 +32,9 @@ public:
     virtual void OnPointerDragEnd(const PointerEvent&) {}
     // `e.dragged` was released over this object.
     virtual void OnPointerDrop(const PointerEvent&) {}
+    // A mouse wheel turned over this object (notches, y away from the user); true if taken.
+    // Untaken, it goes on to the object's parents.
+    virtual bool OnPointerScroll(Vec2) { return false; }
 };
 
 }  // namespace engine

@@ -126,7 +126,28 @@ void ScrollView::UpdateScrollbars() {
     };
     set(horizontalScrollBar.Get(), std::clamp(a.x, 0.0f, 1.0f), b.width() > 0 ? std::clamp(c.width() / b.width(), 0.0f, 1.0f) : 1.0f);
     set(verticalScrollBar.Get(), std::clamp(a.y, 0.0f, 1.0f), b.height() > 0 ? std::clamp(c.height() / b.height(), 0.0f, 1.0f) : 1.0f);
+    if (hideBarsIfFits) {
+        if (ScrollBar* bar = horizontalScrollBar.Get()) bar->gameObject().SetActive(b.width() > c.width() + 0.01f);
+        if (ScrollBar* bar = verticalScrollBar.Get()) bar->gameObject().SetActive(b.height() > c.height() + 0.01f);
+    }
     updatingBars_ = false;
+}
+
+bool ScrollView::ScrollSteps(float steps) {
+    if (steps == 0 || !shouldMove()) return false;
+    Panel* p = panel();
+    Rect b = bounds(), c = p->FinalClipRect();
+    Vec2 a = dragAmount();
+    if (movement == Movement::Horizontal) {
+        float span = b.width() - c.width();
+        a.x = std::clamp(a.x + steps * scrollStep / span, 0.0f, 1.0f);
+    } else {
+        float span = b.height() - c.height();
+        a.y = std::clamp(a.y + steps * scrollStep / span, 0.0f, 1.0f);
+    }
+    velocity_ = {};
+    SetDragAmount(a.x, a.y);
+    return true;
 }
 
 void ScrollView::OnBarChanged(Slider* bar) {
@@ -167,6 +188,10 @@ void ScrollView::OnPointerDragEnd(const PointerEvent&) {
 }
 
 void ScrollView::Update() {
+    if (barsDirty_) {
+        barsDirty_ = false;
+        UpdateScrollbars();
+    }
     float dt = engine().clock().deltaTime();
     if (dragging_ || dt <= 0) return;
     if (velocity_.Length() > 0.01f) {

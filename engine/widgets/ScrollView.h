@@ -26,6 +26,10 @@ public:
     float momentumAmount = 0;   // 0: the content stops when the drag stops
     float springStrength = 13;  // 1/s
     Handle<ScrollBar> horizontalScrollBar, verticalScrollBar;
+    // The scroll bars show only while the content is longer than the region on their axis.
+    bool hideBarsIfFits = false;
+    // UI units one wheel notch or arrow key moves the content.
+    float scrollStep = 80;
 
     Panel* panel() const;
     // The content's bounds in the panel's space.
@@ -45,14 +49,19 @@ public:
     // Brings the content back inside the region; true if it had to move.
     bool RestrictWithinBounds(bool instant);
     void UpdateScrollbars();
+    // One step towards the start (steps < 0) or the end, kept inside the content; false when
+    // the content fits and nothing moved.
+    bool ScrollSteps(float steps);
 
     bool AcceptsDrag() const override { return !disableDragIfFits || shouldMove(); }
     void OnPointerDragStart(const PointerEvent&) override;
     void OnPointerDrag(const PointerEvent& e) override;
     void OnPointerDragEnd(const PointerEvent&) override;
+    bool OnPointerScroll(Vec2 notches) override { return ScrollSteps(movement == Movement::Horizontal ? notches.x : -notches.y); }
 
 protected:
     void Start() override;
+    void OnEnable() override { barsDirty_ = true; }
     void Update() override;
 
 private:
@@ -61,6 +70,7 @@ private:
     Vec2 Allowed(Vec2 d) const;
 
     bool dragging_ = false, springing_ = false, updatingBars_ = false;
+    bool barsDirty_ = true;  // the content may have changed since the bars were set: redo them after the next layout
     Vec2 springTarget_;
     Vec2 velocity_;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/Label.h"
 #include "engine/widgets/Panel.h"
 #include "engine/widgets/PointerHandler.h"
 #include "engine/widgets/UISystem.h"
@@ -68,6 +69,11 @@ bool UIRoot::Entry::Visible() const {
 
 void UIRoot::Layout() {
     UISystem& ui = engine().Service<UISystem>();
+    // Another scale changes the smallest font a label may use.
+    if (float psa = pixelSizeAdjustment(); ui.minTextPixels > 0 && psa != laidOutScale_) {
+        laidOutScale_ = psa;
+        for (Label* l : gameObject().GetComponentsInChildren<Label>(true)) l->ProcessText();
+    }
     unsigned pass = ui.NextAnchorPass();
     entries_.clear();
     panels_.clear();

@@ -70,6 +70,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<PanelInfo> panels_;
     int order_ = 0;
+    float laidOutScale_ = -1;  // pixelSizeAdjustment at the last layout: labels redo theirs when it changes
 };
 
 }  // namespace engine

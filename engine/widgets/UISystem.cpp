@@ -10,6 +10,8 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/PointerHandler.h"
 #include "engine/widgets/Panel.h"
+#include "engine/widgets/ScrollView.h"
+#include "engine/widgets/UITransform.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/Widget.h"
 
@@ -150,6 +152,7 @@ bool UISystem::OnInput(const InputEvent& e) {
         case InputEvent::Type::PointerDown: return OnPointerDown(e);
         case InputEvent::Type::PointerMove: return OnPointerMove(e);
         case InputEvent::Type::PointerUp: return OnPointerUp(e);
+        case InputEvent::Type::Scroll: return OnScroll(e);
         default: return OnKey(e);
     }
 }
@@ -254,13 +257,65 @@ void UISystem::UpdateHover(Pointer& p, const InputEvent& e) {
     Dispatch(p.hover.Get(), [&](PointerHandler& h) { h.OnPointerEnter(ev); });
 }
 
+bool UISystem::ScrollUnder(Vec2 screen, Vec2 notches) {
+    EnsureLayout();
+    Hit hit = Raycast(screen);
+    Handle<GameObject> guard(hit.object());
+    for (GameObject* o = hit.object(); o && guard; o = o->parent())
+        for (PointerHandler* h : HandlersOf(o))
+            if (h->OnPointerScroll(notches)) return true;
+    // Between the rows of a list no tap target lies under the pointer: the list whose visible
+    // region holds the point takes it (the top-most root first).
+    for (auto r = roots_.rbegin(); r != roots_.rend(); ++r) {
+        Vec2 ui = (*r)->ScreenToUI(screen);
+        for (ScrollView* sv : (*r)->gameObject().GetComponentsInChildren<ScrollView>()) {
+            Panel* p = sv->panel();
+            if (!p || !sv->isActiveAndEnabled()) continue;
+            if (UITransform::Of(&sv->gameObject()).Apply(p->FinalClipRect()).Contains(ui) && sv->OnPointerScroll(notches)) return true;
+        }
+    }
+    return false;
+}
+
+bool UISystem::OnScroll(const InputEvent& e) {
+    pointer_ = e.position;
+    return ScrollUnder(e.position, e.scroll);
+}
+
+void UISystem::FocusNextField(InputField& from) {
+    // The fields of the same page: those whose nearest panel is the field's.
+    auto formOf = [](const InputField& f) {
+        GameObject* o = f.gameObject().parent();
+        while (o && !o->GetComponent<Panel>()) o = o->parent();
+        return o;
+    };
+    GameObject* form = formOf(from);
+    if (!form) return;
+    std::vector<InputField*> fields;
+    for (InputField* f : form->GetComponentsInChildren<InputField>())
+        if (f->isActiveAndEnabled() && formOf(*f) == form) fields.push_back(f);
+    auto it = std::find(fields.begin(), fields.end(), &from);
+    if (it == fields.end() || fields.size() < 2) return;
+    ++it;
+    SetFocus(it == fields.end() ? fields.front() : *it);
+}
+
 bool UISystem::OnKey(const InputEvent& e) {
     if (e.type == InputEvent::Type::KeyUp && e.key == Key::Escape) {
         backKey.Raise();
         return false;
     }
     InputField* field = focus_.Get();
-    if (!field || !field->isActiveAndEnabled()) return false;
+    if (!field || !field->isActiveAndEnabled()) {
+        // Without a field to edit, the arrow keys scroll the list under the pointer.
+        if (e.type == InputEvent::Type::KeyDown && (e.key == Key::Up || e.key == Key::Down))
+            return ScrollUnder(pointer_, {0, e.key == Key::Up ? 1.0f : -1.0f});
+        return false;
+    }
+    if (e.type == InputEvent::Type::KeyDown && e.key == Key::Tab) {
+        FocusNextField(*field);
+        return true;
+    }
     if (e.type == InputEvent::Type::Text) {
         field->Insert(e.text);
         return true;

@@ -70,6 +70,11 @@ public:
     // Pixels a pointer must move before a press becomes a drag.
     float dragThreshold = 5.0f;
 
+    // The smallest text, in screen pixels, on any screen: a label's font size is raised to it
+    // where its root is scaled down (a portrait phone), and only a label that shrinks to fit
+    // goes below it, so text is never cut. 0: fonts keep their design sizes (headless).
+    float minTextPixels = 0;
+
     // The object the last press hit (null when it fell through) and the last pointer position.
     GameObject* lastPressed() const { return lastPressed_.Get(); }
     Vec2 pointerPosition() const { return pointer_; }
@@ -103,6 +108,10 @@ private:
     bool OnPointerMove(const InputEvent& e);
     bool OnPointerUp(const InputEvent& e);
     bool OnKey(const InputEvent& e);
+    bool OnScroll(const InputEvent& e);
+    // Offers a wheel turn to the handlers under a screen point and then to their parents.
+    bool ScrollUnder(Vec2 screen, Vec2 notches);
+    void FocusNextField(InputField& from);
     Pointer& PointerFor(int id);
     void UpdateHover(Pointer& p, const InputEvent& e);
 

@@ -20,6 +20,7 @@ void Menu_EnterName::Start() {
     // The room server's limit, counted the same way (characters), so a name that fits here
     // never fails the two-player login.
     nameLabel->characterLimit = static_cast<int>(engine::room::MaxUserNameChars);
+    nameLabel->onSubmit.push_back(engine::Callback::Of(this, &Menu_EnterName::OnClick_SubmitButton));
     std::string stored = engine().Service<engine::Platform>().preferences().GetString(std::string(PK::LoginName));
     if (!stored.empty()) nameLabel->SetValue(stored, false);
 }
@@ -31,7 +32,11 @@ void Menu_EnterName::OnClick_SubmitButton() {
     }
     // A name of nothing but spaces counts as empty: it would be stored and sent as "".
     std::string name = menu::Trim(nameLabel->value());
-    if (name.empty()) return;
+    if (name.empty()) {
+        // Nothing is stored; the student is told why the panel stays.
+        menu::PopUp(kNoName);
+        return;
+    }
 
     menu::SetGlobal(engine(), "loginDone", engine::Value(true), DebugName());
     engine::Preferences& prefs = engine().Service<engine::Platform>().preferences();

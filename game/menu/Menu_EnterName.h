@@ -18,6 +18,9 @@ public:
     engine::Handle<engine::InputField> nameLabel;
     engine::Handle<Menu_PanelControl> control;
 
+    static constexpr const char* kNoName = "Please type your name, then press Submit.";
+
+    // Enter in the name field does the same.
     void OnClick_SubmitButton();
 
 protected:

@@ -16,6 +16,16 @@ void Menu_Login::Awake() {
     if (pssLabel) pssLabel->inputType = engine::InputField::Type::Password;
 }
 
+void Menu_Login::Start() {
+    if (nameLabel) nameLabel->onSubmit.push_back(engine::Callback::Of(this, &Menu_Login::OnSubmit_EMail));
+    if (pssLabel) pssLabel->onSubmit.push_back(engine::Callback::Of(this, &Menu_Login::OnClick_SubmitButton));
+}
+
+void Menu_Login::OnSubmit_EMail() {
+    if (pssLabel && pssLabel->value().empty()) pssLabel->Select(true);
+    else OnClick_SubmitButton();
+}
+
 void Menu_Login::OnClick_SubmitButton() {
     if (!nameLabel || !pssLabel) {
         engine::Log::Error("{}: no e-mail or password input; nothing sent", DebugName());

@@ -30,11 +30,14 @@ public:
     static constexpr const char* kNoConnection = "The connection to Orvanel VPN is not successful. Please try again.";
 
     void OnClick_SubmitButton();
+    // Enter in the e-mail field: on to the password while it is empty, else sign in.
+    void OnSubmit_EMail();
     engine::Routine LoginRequest(std::shared_ptr<engine::HttpRequest> request);
     void LoginSuccess(const std::string& tempName);
 
 protected:
     void Awake() override;
+    void Start() override;
 };
 
 }  // namespace ward

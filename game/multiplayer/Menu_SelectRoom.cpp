@@ -103,13 +103,17 @@ void Menu_SelectRoom::Refresh() {
     view->transform().SetLocalScale({1, 1, 1});
     view->transform().SetLocalPosition({(ratio * 704 - 704) * 0.5f, 0, 0});
     grid = ChildComponent<engine::Grid>(view, "Grid");
-    if (auto* panel = view->GetComponent<engine::Panel>()) panel->SetClipRegion({0, 0}, {ratio * 704, 590});
+    auto* listBack = roomListBackgroud ? roomListBackgroud->GetComponent<engine::Widget>() : nullptr;
+    float listHeight = listBack ? listBack->height() : 590;
+    if (auto* panel = view->GetComponent<engine::Panel>()) panel->SetClipRegion({0, 0}, {ratio * 704, listHeight});
     if (!grid) {
         engine::Log::Error("{}: the scroll-view template has no \"Grid\"", DebugName());
         return;
     }
+    int rows = 0;
     for (auto& room : ManagerCenter::networkManager().GetRoomList(ToString(selectedScene))) {
         if (const auto* started = room->GetVariable("GameStarted"); started && started->GetBoolValue()) continue;
+        ++rows;
         GameObject* row = engine().Instantiate(roomListItem, &grid->gameObject());
         if (!row) {
             engine::Log::Error("{}: no room-row template \"{}\"", DebugName(), roomListItem);
@@ -129,6 +133,7 @@ void Menu_SelectRoom::Refresh() {
             if (auto* t = row->GetComponent<engine::Toggle>()) t->Set(true, false);
     }
     grid->Reposition();
+    Shown(emptyListLabel.Get(), rows == 0);
 }
 
 void Menu_SelectRoom::CreateGameRoom() {
@@ -139,7 +144,10 @@ void Menu_SelectRoom::CreateGameRoom() {
 }
 
 void Menu_SelectRoom::JoinRoom() {
-    if (selectedRoom.empty()) return;
+    if (selectedRoom.empty()) {
+        ManagerCenter::uiManager().ShowPopMsg(kJoinNothing, "OK", engine::Callback());
+        return;
+    }
     ManagerCenter::networkManager().JoinRoom(selectedRoom);
     Shown(loadingScreen.Get(), true);
 }
@@ -220,6 +228,7 @@ void Menu_SelectRoom::CreateRoomSuccess() {
     Shown(loadingScreen.Get(), false);
     playerNum = 1;
     Text(inRoomName.Get(), roomNameLabel ? roomNameLabel->text() : std::string());
+    Text(inRoomHint.Get(), kHostHint);
     auto me = ManagerCenter::networkManager().GetMySelf();
     Text(ChildComponent<engine::Label>(player1.Get(), "name"), me ? me->name : std::string());
 }
@@ -231,6 +240,7 @@ void Menu_SelectRoom::JoinRoomSuccess() {
     insideRoom = true;
     playerNum = 2;
     Text(inRoomName.Get(), selectedRoom);
+    Text(inRoomHint.Get(), kGuestHint);
     NetworkManager& net = ManagerCenter::networkManager();
     auto me = net.GetMySelf();
     Text(ChildComponent<engine::Label>(player2.Get(), "name"), me ? me->name : std::string());
@@ -252,6 +262,7 @@ void Menu_SelectRoom::UserEnterRoom() {
     Text(ChildComponent<engine::Label>(player2.Get(), "name"), ManagerCenter::networkManager().GetAnotherUserName());
     if (auto* s = ChildComponent<engine::Sprite>(player2.Get(), "player")) s->SetAlpha(0.4f);
     Text(ChildComponent<engine::Label>(player2.Get(), "status"), "Ready");
+    Text(inRoomHint.Get(), kPartnerHere);
     Shown(startButton.Get(), true);
 }
 
@@ -265,6 +276,7 @@ void Menu_SelectRoom::UserExitRoom() {
         Text(ChildComponent<engine::Label>(player1.Get(), "name"), me ? me->name : std::string());
         playerNum = 1;
     }
+    Text(inRoomHint.Get(), kHostHint);
     Shown(startButton.Get(), false);
 }
 

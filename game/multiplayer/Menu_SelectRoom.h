@@ -43,6 +43,16 @@ public:
     engine::Handle<engine::GameObject> startButton;
     std::string scrollViewPref = "Prefabs/Lobby_RoomScrollView";  // panel template
     engine::Handle<engine::GameObject> roomListBackgroud;
+    // Guidance: shown while the list has no room, and what to do next inside a room.
+    engine::Handle<engine::GameObject> emptyListLabel;
+    engine::Handle<engine::Label> inRoomHint;
+
+    static constexpr const char* kEmptyList = "No open rooms yet. Create one, or wait for your partner's room to appear here.";
+    static constexpr const char* kHostHint =
+        "Tell your partner the room name above. They pick it in their list and press Join Room.";
+    static constexpr const char* kPartnerHere = "Your partner has joined. Press Start to begin.";
+    static constexpr const char* kGuestHint = "You are in your partner's room. The game begins when they press Start.";
+    static constexpr const char* kJoinNothing = "Choose a room in the list first, then press Join Room.";
 
     // Bound to the lobby's controls.
     void CreateGameRoom();

@@ -18,7 +18,6 @@
 namespace ward {
 namespace {
 
-using engine::Button;
 using engine::Callback;
 using engine::Color;
 using engine::GameObject;
@@ -55,7 +54,11 @@ void BuildLobby(GameObject& root) {
     lobby->roomListPanel = list;
     lobby->sceneName = b.AddLabel("SceneName", "", 34, 2, list, {-250, 300}, {300, 50});
     lobby->gameName = b.AddLabel("GameName", "", 28, 2, list, {-250, 255}, {700, 40});
-    lobby->roomListBackgroud = &b.AddSprite("RoomListBackground", "panel_option", {704, 590}, 1, list, {-250, -40})->gameObject();
+    b.AddLabel("RoomListTitle", "Open rooms", 26, 2, list, {-250, 222}, {700, 36});
+    lobby->roomListBackgroud = &b.AddSprite("RoomListBackground", "panel_option", {704, 540}, 1, list, {-250, -65})->gameObject();
+    Label* empty = b.AddLabel("EmptyList", Menu_SelectRoom::kEmptyList, 26, 2, lobby->roomListBackgroud.Get(), {0, 0}, {620, 120});
+    empty->SetAlignment(Label::Alignment::Center);
+    lobby->emptyListLabel = &empty->gameObject();
     lobby->requestRoomNameLabel = &b.AddLabel("RequestRoomNameLabel", "Asking for a room name...", 26, 2, list, {390, 200}, {420, 40})->gameObject();
     lobby->requestRoomNameBtn = &b.AddButton("RequestRoomNameButton", "New room name", {300, 70}, 2, list, {390, 120},
                                             Callback::Of(lobby, &Menu_SelectRoom::RequestRoomName))->gameObject();
@@ -73,6 +76,8 @@ void BuildLobby(GameObject& root) {
     lobby->inRoomScene = b.AddLabel("InRoomScene", "", 34, 2, in, {0, 300}, {300, 50});
     lobby->inRoomGame = b.AddLabel("InRoomGame", "", 28, 2, in, {0, 255}, {800, 40});
     lobby->inRoomName = b.AddLabel("InRoomName", "", 30, 2, in, {0, 200}, {600, 44});
+    lobby->inRoomHint = b.AddLabel("Hint", "", 24, 2, in, {0, -138}, {1100, 40});
+    lobby->inRoomHint->SetAlignment(Label::Alignment::Center);
     auto slot = [&](const std::string& name, float x, float alpha, const std::string& status) {
         Sprite* frame = b.AddSprite(name, "panel_option", {360, 260}, 1, in, {x, 20});
         b.AddLabel("name", "", 30, 3, &frame->gameObject(), {0, -80}, {340, 44});

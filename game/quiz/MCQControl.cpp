@@ -34,11 +34,15 @@ bool MCQControl::SetupMCQ(const std::string& question, int answer, const std::ve
 
     engine::GameObject* list = &scrollView->gameObject();
     engine::GameObject* anchor = questionLabel ? &questionLabel->gameObject() : nullptr;
+    // Rows as high as their text needs at one font size, stacked with the template's gap: rows
+    // that fit the template's height keep its places, a long one pushes the rest down.
+    float rowWidth = (questionLabel ? questionLabel->width() : 1100.0f) + static_cast<float>(optionRightValue - optionLeftValue);
+    float gap = static_cast<float>(-optionYIncrement - optionHeight);
+    float top = static_cast<float>(optionYInitial) + static_cast<float>(optionHeight) / 2;
     for (int i = 0; i < static_cast<int>(option.size()); ++i) {
         engine::GameObject* row = engine().Instantiate(optionTemplate, list);
         row->SetName("Option" + std::to_string(i + 1));  // as the fixed rows of the other panels
         row->transform().SetLocalScale({1, 1, 1});
-        row->transform().SetLocalPosition({0, static_cast<float>(optionYInitial + i * optionYIncrement), 0});
         auto* parts = row->GetComponent<ChildObject>();
         auto* button = row->GetComponent<engine::Button>();
         engine::Sprite* sprite = parts ? parts->sprite.Get() : nullptr;
@@ -49,8 +53,15 @@ bool MCQControl::SetupMCQ(const std::string& question, int answer, const std::ve
         }
         optionSprite.emplace_back(sprite);
         optionButton.emplace_back(button);
-        if (parts->label) parts->label->SetText(option[static_cast<std::size_t>(i)]);
-        sprite->SetHeight(static_cast<float>(optionHeight));
+        const std::string& text = option[static_cast<std::size_t>(i)];
+        float height = static_cast<float>(optionHeight);
+        if (parts->label) {
+            height = QuizLayout::RowHeight(*parts->label, text, rowWidth - 2 * kRowTextMargin, height, kRowTextMargin);
+            parts->label->SetText(text);
+        }
+        row->transform().SetLocalPosition({0, top - height / 2, 0});
+        top -= height + gap;
+        sprite->SetHeight(height);
         if (anchor) {
             sprite->SetLeftAnchor(anchor, 0, static_cast<float>(optionLeftValue));
             sprite->SetRightAnchor(anchor, 1, static_cast<float>(optionRightValue));
@@ -62,12 +73,15 @@ bool MCQControl::SetupMCQ(const std::string& question, int answer, const std::ve
 
 void MCQControl::SelectOption(int optionNumber) {
     selectedAnswer = optionNumber;
-    for (std::size_t i = 0; i < optionSprite.size(); ++i) {
-        const char* name = static_cast<int>(i) == optionNumber ? kHighlight : kNormal;
-        if (optionSprite[i]) optionSprite[i]->SetSpriteName(name);
-        if (optionButton[i]) optionButton[i]->SetNormalSprite(name);
-    }
+    PaintChoice(optionNumber, static_cast<int>(optionSprite.size()));
     ShowSubmit(optionNumber >= 0);
+}
+
+void MCQControl::PaintOption(int index, OptionMark mark) {
+    if (index < 0 || index >= static_cast<int>(optionSprite.size())) return;
+    auto i = static_cast<std::size_t>(index);
+    if (optionSprite[i]) optionSprite[i]->SetSpriteName(RowSprite(mark));
+    if (optionButton[i]) optionButton[i]->SetNormalSprite(RowSprite(mark));
 }
 
 void MCQControl::OnEnable() {

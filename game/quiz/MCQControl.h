@@ -18,6 +18,7 @@ class MCQControl : public SingleAnswerControl {
 public:
     static constexpr const char* kHighlight = "panel_option_selected";
     static constexpr const char* kNormal = "panel_option";
+    static constexpr float kRowTextMargin = 16;  // the row template's text inset
 
     engine::Handle<engine::ScrollView> scrollViewQuestion;
     engine::Handle<engine::ScrollView> scrollView;
@@ -38,6 +39,7 @@ public:
     void SelectOption(int optionNumber) override;
 
 protected:
+    void PaintOption(int index, OptionMark mark) override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -52,14 +52,27 @@ bool MCQImageControl::SetupMCQ(const std::string& question, int answer, const st
 
 void MCQImageControl::SelectOption(int optionNumber) {
     selectedAnswer = optionNumber;
-    for (std::size_t i = 0; i < optionSprite.size(); ++i) {
-        engine::Sprite* tile = optionSprite[i].Get();
-        auto* button = tile ? tile->gameObject().GetComponent<engine::Button>() : nullptr;
-        if (!button) break;
-        engine::Color tint = static_cast<int>(i) == optionNumber ? engine::Color{0, 1, 0, 1} : engine::Color{1, 1, 1, 1};
-        button->SetStateColors(tint, tint, tint);
-    }
+    PaintChoice(optionNumber, static_cast<int>(optionSprite.size()));
     ShowSubmit(optionNumber >= 0);
+}
+
+engine::Color MCQImageControl::Tint(OptionMark mark) {
+    switch (mark) {
+        case OptionMark::Chosen: return kChosenTint;
+        case OptionMark::Right: return kRightTint;
+        case OptionMark::Wrong: return kWrongTint;
+        case OptionMark::Normal: break;
+    }
+    return engine::Color{1, 1, 1, 1};
+}
+
+void MCQImageControl::PaintOption(int index, OptionMark mark) {
+    if (index < 0 || index >= static_cast<int>(optionSprite.size())) return;
+    engine::Sprite* tile = optionSprite[static_cast<std::size_t>(index)].Get();
+    auto* button = tile ? tile->gameObject().GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    engine::Color tint = Tint(mark);
+    button->SetStateColors(tint, tint, tint);
 }
 
 void MCQImageControl::OnEnable() {

@@ -1,10 +1,11 @@
 #pragma once
 // A question whose options are pictures with captions, at most four tiles in a grid. The
-// highlighted tile is tinted green. Each time it is shown the layout is scaled to the width
+// chosen tile is tinted blue (not the green of a right answer). Each time it is shown the layout is scaled to the width
 // the background has on this screen.
 #include <string>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "game/quiz/SingleAnswerControl.h"
 
 namespace engine {
@@ -30,7 +31,14 @@ public:
                   const std::vector<std::string>& optionImage, engine::Callback correct, engine::Callback wrong);
     void SelectOption(int optionNumber) override;
 
+    // A chosen tile is tinted blue; after a submit the right one green, a wrong one red.
+    static constexpr engine::Color kChosenTint{0.55f, 0.75f, 1, 1};
+    static constexpr engine::Color kRightTint{0, 1, 0, 1};
+    static constexpr engine::Color kWrongTint{1, 0.4f, 0.4f, 1};
+    static engine::Color Tint(OptionMark mark);
+
 protected:
+    void PaintOption(int index, OptionMark mark) override;
     void OnEnable() override;
     void OnDisable() override { correctAnswer = -1; }
 };

@@ -53,12 +53,15 @@ void MCQLongControl::SelectOption(int optionNumber) {
 
 void MCQLongControl::Highlight(int optionNumber) {
     selectedAnswer = optionNumber;
-    for (std::size_t i = 0; i < optionSprite.size(); ++i) {
-        const char* name = static_cast<int>(i) == optionNumber ? MCQControl::kHighlight : MCQControl::kNormal;
-        if (optionSprite[i]) optionSprite[i]->SetSpriteName(name);
-        if (optionButton[i]) optionButton[i]->SetNormalSprite(name);
-    }
+    PaintChoice(optionNumber, static_cast<int>(optionSprite.size()));
     ShowSubmit(optionNumber >= 0);
+}
+
+void MCQLongControl::PaintOption(int index, OptionMark mark) {
+    if (index < 0 || index >= static_cast<int>(optionSprite.size())) return;
+    auto i = static_cast<std::size_t>(index);
+    if (optionSprite[i]) optionSprite[i]->SetSpriteName(RowSprite(mark));
+    if (i < optionButton.size() && optionButton[i]) optionButton[i]->SetNormalSprite(RowSprite(mark));
 }
 
 void MCQLongControl::OnEnable() {

@@ -30,6 +30,7 @@ public:
     void SelectOption(int optionNumber) override;
 
 protected:
+    void PaintOption(int index, OptionMark mark) override;
     void OnEnable() override;
     void OnDisable() override { correctAnswer = -1; }
 

@@ -7,11 +7,14 @@
 #include "engine/widgets/Grid.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Panel.h"
+#include "engine/widgets/Sprite.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/Widget.h"
 #include "game/core/Constants.h"
 #include "game/core/ManagerCenter.h"
 #include "game/quiz/NS5A_GenericMultiSelectButton.h"
+#include "game/quiz/MCQControl.h"
+#include "game/quiz/QuizLayout.h"
 #include "game/ui/ControllerManager.h"
 
 namespace ward {
@@ -50,6 +53,10 @@ bool MCQMultiSelectControl::SetupMSQ(const std::string& question, const std::vec
     ans = answer;
     correctEvent = std::move(correct);
     wrongEvent = std::move(wrong);
+    // Every cell as high as the longest option needs at one font size (the template's text sits
+    // 80 in from the left, 16 from the right, 8 from top and bottom).
+    float cell = grid->cellHeight, gap = grid->cellHeight - kOptionHeight;
+    std::vector<engine::Widget*> rows;
     for (std::size_t i = 0; i < option.size(); ++i) {
         engine::GameObject* made = engine().Instantiate(optionObj, &grid->gameObject());
         made->transform().SetLocalScale({1, 1, 1});
@@ -60,9 +67,19 @@ bool MCQMultiSelectControl::SetupMSQ(const std::string& question, const std::vec
             forward->functionName = "SelectUnselectAns";
         }
         if (engine::GameObject* text = made->Find("control_text"))
-            if (auto* label = text->GetComponent<engine::Label>()) label->SetText(option[i]);
+            if (auto* label = text->GetComponent<engine::Label>()) {
+                float h = QuizLayout::RowHeight(*label, option[i], static_cast<float>(optionWidth) - 96, kOptionHeight, 8);
+                cell = std::max(cell, h + gap);
+                label->SetText(option[i]);
+            }
+        if (auto* w = made->GetComponent<engine::Widget>()) rows.push_back(w);
         optionList.emplace_back(made);
     }
+    // Taller rows: the first one's top edge stays where the template has it.
+    engine::Vec3 at = grid->transform().localPosition();
+    grid->transform().SetLocalPosition({at.x, at.y - (cell - grid->cellHeight) / 2, at.z});
+    grid->cellHeight = cell;
+    for (engine::Widget* w : rows) w->SetHeight(cell - gap);
     grid->Reposition();
     StartRoutine(ResetMSQoption());
     return true;
@@ -90,6 +107,7 @@ void MCQMultiSelectControl::SelectUnselectAns(engine::GameObject* selectedObj) {
         return;
     }
     int n = static_cast<int>(it - optionList.begin()) + 1;
+    MarkRows(false, false);  // a new choice: the last verdict's marks go
     auto* toggle = selectedObj->GetComponent<engine::Toggle>();
     if (toggle && toggle->value()) {
         if (submitButton) submitButton->SetActive(true);
@@ -103,8 +121,26 @@ void MCQMultiSelectControl::SelectUnselectAns(engine::GameObject* selectedObj) {
 void MCQMultiSelectControl::CheckAnswer() {
     if (submitButton) submitButton->SetActive(false);
     std::sort(selectedAns.begin(), selectedAns.end());
+    MarkRows(true, false);
     engine::Callback verdict = selectedAns == ans ? correctEvent : wrongEvent;
     verdict();
+}
+
+void MCQMultiSelectControl::ShowCorrectAnswer() { MarkRows(true, true); }
+
+void MCQMultiSelectControl::MarkRows(bool verdict, bool answers) {
+    for (std::size_t i = 0; i < optionList.size(); ++i) {
+        engine::GameObject* row = optionList[i].Get();
+        auto* sprite = row ? row->GetComponent<engine::Sprite>() : nullptr;
+        if (!sprite) continue;
+        int n = static_cast<int>(i) + 1;
+        bool ticked = std::find(selectedAns.begin(), selectedAns.end(), n) != selectedAns.end();
+        bool right = std::find(ans.begin(), ans.end(), n) != ans.end();
+        const char* name = MCQControl::kNormal;
+        if (verdict && ticked) name = right ? SingleAnswerControl::kRightSprite : SingleAnswerControl::kWrongSprite;
+        if (answers && right) name = SingleAnswerControl::kRightSprite;
+        sprite->SetSpriteName(name);
+    }
 }
 
 void MCQMultiSelectControl::CloseMultiSelection() {

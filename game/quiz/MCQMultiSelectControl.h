@@ -32,6 +32,7 @@ public:
     engine::Callback wrongEvent;
     float backgroundSpriteDefaultWidth = 1050.0f;
     int optionWidth = 1040;
+    static constexpr float kOptionHeight = 80;  // the option template's height
     float ratio = 1;
 
     // Visible from its creation, so setting up is all. False when refused (logged).
@@ -41,7 +42,13 @@ public:
                   engine::Callback correct, engine::Callback wrong);
     void SelectUnselectAns(engine::GameObject* selectedObj);
     void CheckAnswer();
+    // After the last try: the right options are marked too.
+    void ShowCorrectAnswer();
     void CloseMultiSelection();
+
+private:
+    // Each option's row sprite: ticked ones after a submit right or wrong, the rest plain.
+    void MarkRows(bool verdict, bool answers);
     engine::Routine ResetMSQoption();
 };
 

@@ -82,15 +82,18 @@ void MCQReferenceControl::LoadPicture(const std::string& imageName) {
 
 void MCQReferenceControl::SelectOption(int optionNumber) {
     selectedAnswer = optionNumber;
-    for (std::size_t i = 0; i < optionLabel.size(); ++i) {
-        engine::GameObject* row = optionLabel[i] ? optionLabel[i]->gameObject().parent() : nullptr;
-        auto* button = row ? row->GetComponent<engine::Button>() : nullptr;
-        if (!button) break;
-        const char* name = static_cast<int>(i) == optionNumber ? MCQControl::kHighlight : MCQControl::kNormal;
-        if (auto* sprite = row->GetComponent<engine::Sprite>()) sprite->SetSpriteName(name);
-        button->SetNormalSprite(name);
-    }
+    PaintChoice(optionNumber, static_cast<int>(optionLabel.size()));
     ShowSubmit(optionNumber >= 0);
+}
+
+void MCQReferenceControl::PaintOption(int index, OptionMark mark) {
+    if (index < 0 || index >= static_cast<int>(optionLabel.size())) return;
+    auto i = static_cast<std::size_t>(index);
+    engine::GameObject* row = optionLabel[i] ? optionLabel[i]->gameObject().parent() : nullptr;
+    auto* button = row ? row->GetComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    if (auto* sprite = row->GetComponent<engine::Sprite>()) sprite->SetSpriteName(RowSprite(mark));
+    button->SetNormalSprite(RowSprite(mark));
 }
 
 void MCQReferenceControl::OnClick_Magnify() {

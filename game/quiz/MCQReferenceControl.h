@@ -33,6 +33,7 @@ public:
     void OnClick_Close();
 
 protected:
+    void PaintOption(int index, OptionMark mark) override;
     void OnEnable() override;
     void OnDisable() override { correctAnswer = -1; }
 

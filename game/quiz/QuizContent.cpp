@@ -83,6 +83,15 @@ void RegisterPanels(engine::Engine& engine) {
                                               return p.SetupAndShowMCQ(q.question, q.answerIndex, q.image, q.options,
                                                                        std::move(c), std::move(w));
                                           }));
+    for (auto [type, path] : {std::pair{QT::MCQ, RP::MCQ}, std::pair{QT::MCQLong, RP::MCQLong}, std::pair{QT::MCQImage, RP::MCQImage},
+                              std::pair{QT::MCQReference, RP::MCQReference}})
+        panels.SetShowAnswer(type, [path] {
+            // The panel is open (its quiz is the active one), so asking for it makes none.
+            if (auto* p = ManagerCenter::controllerManager().GetController<SingleAnswerControl>(path)) p->ShowCorrectAnswer();
+        });
+    panels.SetShowAnswer(QT::MultiSelection, [] {
+        if (auto* p = ManagerCenter::controllerManager().GetController<MCQMultiSelectControl>(RP::MSQ)) p->ShowCorrectAnswer();
+    });
     panels.Register(QT::DragAndDropImage,
                     {[](const QuizData& q, Callback c, Callback w) {
                          auto* p = Panel<DragDropImageControl>(RP::DragDropImage);

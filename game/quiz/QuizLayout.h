@@ -4,9 +4,13 @@
 // back to the template's values shows the top of the list again.
 #include "engine/math/Vec.h"
 
+#include <string>
+
 namespace engine {
+class GameObject;
+class Label;
 class ScrollView;
-}
+}  // namespace engine
 
 namespace ward {
 
@@ -21,6 +25,13 @@ public:
 
     // Scrolls `view` back to its start: clip offset `offset`, object at the local origin.
     static void ScrollToStart(engine::ScrollView* view, engine::Vec2 offset);
+
+    // Options keep one font size: a row is as high as its wrapped text needs (with `padding`
+    // above and below), and never lower than `minHeight`. The label stops shrinking its text.
+    static float RowHeight(engine::Label& label, const std::string& text, float textWidth, float minHeight, float padding);
+
+    // A vertical scroll bar beside a list, shown only while the list is longer than its view.
+    static void AddScrollBar(engine::ScrollView& view, engine::GameObject& parent, engine::Vec2 at, float height);
 };
 
 }  // namespace ward

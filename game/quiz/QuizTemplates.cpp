@@ -35,7 +35,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Label;
 using engine::Sprite;
-using engine::Widget;
 
 namespace {
 
@@ -102,6 +101,7 @@ void BuildMCQ(GameObject& root) {
     c->questionLabel = Question(b, c->scrollViewQuestion.Get(), 1100, 85);
     c->scrollView = ScrollRegion(b, "OptionView", w, {0, 10}, {0, 0}, {1120, QuizLayout::kOptionRegionHeight},
                                    QuizLayout::kOptionClipOffset);
+    QuizLayout::AddScrollBar(*c->scrollView, *w, {574, 10}, QuizLayout::kOptionRegionHeight);
     c->submitButtonSprite = SubmitButton(b, w, Callback::Of(c, &MCQControl::OnClick_Submit));
 }
 
@@ -231,6 +231,7 @@ void BuildMSQ(GameObject& root) {
     grid->cellWidth = static_cast<float>(c->optionWidth);
     grid->cellHeight = 90;
     c->grid = grid;
+    QuizLayout::AddScrollBar(*area, *w, {c->backgroundSpriteDefaultWidth / 2 + 14, -10}, 400);
     c->submitButton = &SubmitButton(b, w, Callback::Of(c, &MCQMultiSelectControl::CheckAnswer))->gameObject();
 }
 

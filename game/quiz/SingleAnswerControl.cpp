@@ -20,6 +20,11 @@ void SingleAnswerControl::OnClick_Submit() {
     }
     int chosen = selectedAnswer;
     SelectOption(-1);
+    if (chosen >= 0) {
+        OptionMark mark = chosen == correctAnswer ? OptionMark::Right : OptionMark::Wrong;
+        marks_.emplace_back(chosen, mark);
+        PaintOption(chosen, mark);
+    }
     // Copies: the callback may set the panel up again.
     engine::Callback verdict = chosen == correctAnswer ? correctEvent : wrongEvent;
     verdict();
@@ -35,6 +40,34 @@ bool SingleAnswerControl::AcceptAnswer(int answer, std::size_t options, int high
         return false;
     }
     return true;
+}
+
+void SingleAnswerControl::ShowCorrectAnswer() {
+    if (correctAnswer < 0) return;
+    marks_.emplace_back(correctAnswer, OptionMark::Right);
+    PaintOption(correctAnswer, OptionMark::Right);
+}
+
+SingleAnswerControl::OptionMark SingleAnswerControl::markOf(int option) const {
+    OptionMark m = option == selectedAnswer && option >= 0 ? OptionMark::Chosen : OptionMark::Normal;
+    for (const auto& [i, mark] : marks_)
+        if (i == option) m = mark;
+    return m;
+}
+
+const char* SingleAnswerControl::RowSprite(OptionMark mark) {
+    switch (mark) {
+        case OptionMark::Chosen: return "panel_option_selected";
+        case OptionMark::Right: return kRightSprite;
+        case OptionMark::Wrong: return kWrongSprite;
+        case OptionMark::Normal: break;
+    }
+    return "panel_option";
+}
+
+void SingleAnswerControl::PaintChoice(int optionNumber, int options) {
+    marks_.clear();
+    for (int i = 0; i < options; ++i) PaintOption(i, i == optionNumber ? OptionMark::Chosen : OptionMark::Normal);
 }
 
 void SingleAnswerControl::ShowSubmit(bool on) {

@@ -1,8 +1,12 @@
 #pragma once
 // What the four single-answer panels share: the question, the submit button that shows while
 // an option is highlighted, the two callbacks and the judging on submit. A panel only judges:
-// it keeps no score, counts no tries and never closes itself.
+// it keeps no score, counts no tries and never closes itself. After a submit the option
+// submitted is marked right (green) or wrong (red) until another is chosen, and after the last
+// try the UI manager has the right one marked too (ShowCorrectAnswer).
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/Callback.h"
 #include "engine/scene/Component.h"
@@ -34,6 +38,13 @@ public:
     void OnClick_Option4() { SelectOption(3); }
     void OnClick_Submit();
 
+    // How an option row or tile looks: chosen is not right, so it never looks like it.
+    enum class OptionMark { Normal, Chosen, Right, Wrong };
+    static constexpr const char* kRightSprite = "panel_option_right";
+    static constexpr const char* kWrongSprite = "panel_option_wrong";
+    void ShowCorrectAnswer();
+    OptionMark markOf(int option) const;
+
 protected:
     // Panels hide themselves when made; an operation shows them.
     void Awake() override;
@@ -42,6 +53,15 @@ protected:
     static bool AcceptAnswer(int answer, std::size_t options, int highest);
     void ShowSubmit(bool on);
     static void LogNotSetUp();
+    // Draws option `index` as `mark`; -1 and indices past the options do nothing.
+    virtual void PaintOption(int index, OptionMark mark) = 0;
+    // The choosing of SelectOption: `optionNumber` chosen, the others normal, the marks gone.
+    void PaintChoice(int optionNumber, int options);
+    // The row sprite of a mark ("panel_option", "panel_option_selected", right, wrong).
+    static const char* RowSprite(OptionMark mark);
+
+private:
+    std::vector<std::pair<int, OptionMark>> marks_;
 };
 
 }  // namespace ward

@@ -23,9 +23,14 @@ public:
     void Register(Enums::QuizType type, Entry entry);
     // Null when no panel shows quizzes of this type.
     const Entry* Find(Enums::QuizType type) const;
+    // Marks the right option on the panel of a type after the last try; panels without one
+    // leave it unset.
+    void SetShowAnswer(Enums::QuizType type, std::function<void()> show);
+    void ShowAnswer(Enums::QuizType type) const;
 
 private:
     std::array<Entry, static_cast<std::size_t>(EnumCount<Enums::QuizType>())> entries_{};
+    std::array<std::function<void()>, static_cast<std::size_t>(EnumCount<Enums::QuizType>())> showAnswer_{};
 };
 
 }  // namespace ward

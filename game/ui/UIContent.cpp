@@ -9,6 +9,7 @@
 #include "engine/tween/TweenAlpha.h"
 #include "engine/widgets/Atlas.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/EventListener.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Panel.h"
 #include "engine/widgets/ScrollBar.h"
@@ -27,7 +28,6 @@
 
 namespace ward {
 
-using engine::Button;
 using engine::Callback;
 using engine::Color;
 using engine::GameObject;
@@ -58,9 +58,16 @@ void BuildDialog(GameObject& root) {
     GameObject* b = &box->gameObject();
     d->portraitSprite = p.AddSprite("Portrait", "portrait_nurse", {180, 180}, 1, b);
     B::Pin(d->portraitSprite.Get(), b, false, 20, false, 15);
+    // The speaker's name heads the text; a click on the box finishes or goes on with the line.
+    d->nameLabel = p.AddLabel("Name", "", 24, 1, b);
+    d->nameLabel->SetOverflow(Label::Overflow::ClampContent);
+    d->nameLabel->SetFont("bold");
+    B::Anchor(d->nameLabel.Get(), b, {0, DialogControl::kTextLeft}, {1, -48}, {1, -170}, {1, -16});
+    engine::EventListener::Get(*b)->onClick.Subscribe([d](GameObject*) { d->OnClick_Box(); }, d);
     d->textLabel = p.AddLabel("Text", "", 28, 1, b);
     d->textLabel->SetOverflow(Label::Overflow::ClampContent);
-    B::Anchor(d->textLabel.Get(), b, {0, DialogControl::kTextLeft}, {0, 20}, {1, -170}, {1, -20});
+    d->textLabel->SetPivot({0, 1});  // from the top, under the name
+    B::Anchor(d->textLabel.Get(), b, {0, DialogControl::kTextLeft}, {0, 20}, {1, -170}, {1, -52});
     d->backButtonSprite = p.AddSprite("BackButton", "button_back", {130, 70}, 2, b);
     B::Pin(d->backButtonSprite.Get(), b, true, -20, true, -20);
     B::Clickable(d->backButtonSprite.Get(), Callback::Of(d, &DialogControl::OnClick_BackButton));

@@ -139,6 +139,9 @@ void UIManager::quizFlowWrongCallback() {
         return;
     }
     verdict_.Final();
+    // The last try: the right option shows beside the verdict until the quiz closes.
+    engine::Engine* e = ManagerCenter::currentEngine();
+    if (e && activeQuizType >= 0) e->Service<QuizPanels>().ShowAnswer(static_cast<Enums::QuizType>(activeQuizType));
     if (dialog) dialog->SetupAndPlayDialog(Enums::PresetDialogType::WrongAnswer, Callback::Of(this, &UIManager::quizFlowRationaleCallback));
 }
 

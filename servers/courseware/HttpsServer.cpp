@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "servers/common/JsonLog.h"
+
 namespace courseware {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -121,24 +123,7 @@ void StopWriter() {
     WritePending();
 }
 
-void AppendJsonText(std::string& out, std::string_view s) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (char ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(ch);
-        } else if (c < 0x20 || c >= 0x7F) {
-            // Keeps the line valid JSON whatever was sent.
-            char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-            out.append(esc, sizeof esc);
-        } else {
-            out.push_back(ch);
-        }
-    }
-    out.push_back('"');
-}
+void AppendJsonText(std::string& out, std::string_view s) { servers::AppendJsonString(out, s); }
 
 std::string JsonText(std::string_view s) {
     std::string out;

@@ -7,19 +7,32 @@
 #include <openssl/ssl.h>
 
 #include <array>
+#include <utility>  // before Asio: Boost 1.74 uses std::exchange without including it
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <future>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+
+#include "servers/common/JsonLog.h"
 
 namespace rooms {
 namespace {
 
 namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using servers::JsonLine;
 using tcp = asio::ip::tcp;
 using error_code = boost::system::error_code;
 using SslStream = asio::ssl::stream<tcp::socket>;
@@ -59,8 +72,12 @@ public:
             DecodeResult r = Decode(std::string_view(in_).substr(at));
             if (r.status == DecodeResult::NeedMore) break;
             if (r.status == DecodeResult::TooLarge) {
+                if (r.frameBytes > kMaxSkip) {
+                    fatal = "A frame of " + std::to_string(r.frameBytes) + " bytes is far over the limit of " +
+                            std::to_string(engine::room::MaxFrameBytes) + ", too large to read past";
+                    return false;
+                }
                 onBad(r.error);
-                if (r.frameBytes > kMaxSkip) return false;
                 std::size_t have = in_.size() - at - 4;
                 std::size_t take = std::min(have, r.frameBytes);
                 skip_ = r.frameBytes - take;
@@ -76,17 +93,53 @@ public:
         return true;
     }
 
+    std::string fatal;  // why Feed gave up
+
 private:
     std::string in_;
     std::size_t skip_ = 0;
 };
+
+// A certificate and key as the TLS context of new connections; throws std::runtime_error with
+// the reason when they cannot be used (unreadable, not PEM, a key that is not the certificate's).
+std::shared_ptr<asio::ssl::context> MakeContext(const std::string& certFile, const std::string& keyFile) {
+    try {
+        auto ctx = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_server);
+        ctx->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                         asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+        ctx->use_certificate_chain_file(certFile);
+        ctx->use_private_key_file(keyFile, asio::ssl::context::pem);
+        if (SSL_CTX_check_private_key(ctx->native_handle()) != 1) {
+            ERR_clear_error();
+            throw std::runtime_error("the key in " + keyFile + " is not the key of the certificate in " + certFile);
+        }
+        return ctx;
+    } catch (const boost::system::system_error& e) {
+        ERR_clear_error();
+        throw std::runtime_error(std::string(e.what()) + " (" + certFile + ", " + keyFile + ")");
+    }
+}
+
+// The certificate's end of validity, in seconds since 1970 (0 when unknown).
+std::int64_t NotAfter(asio::ssl::context& ctx) {
+    X509* cert = SSL_CTX_get0_certificate(ctx.native_handle());
+    const ASN1_TIME* t = cert ? X509_get0_notAfter(cert) : nullptr;
+    std::tm tm{};
+    if (!t || ASN1_TIME_to_tm(t, &tm) != 1) return 0;
+    return static_cast<std::int64_t>(timegm(&tm));
+}
 
 }  // namespace
 
 struct RoomNetwork::Impl {
     Options o;
     asio::io_context io;
-    asio::ssl::context ctx{asio::ssl::context::tls_server};
+    // New connections take the context current when they come; each keeps its own while it
+    // lives, so a reload (SIGHUP) changes the certificate without touching anyone connected.
+    std::shared_ptr<asio::ssl::context> ctx;
+    std::int64_t certNotAfter = 0;
+    std::uint64_t reloads = 0, reloadFailures = 0, slowReaders = 0, tunnelsGone = 0;
+    std::map<std::pair<std::string, int>, std::uint64_t> requests;  // (path, status) -> count
     tcp::acceptor direct{io}, http{io};
     asio::steady_timer sweep{io};
     int sweeps = 0;
@@ -152,7 +205,7 @@ struct RoomNetwork::Impl {
             auto ep = sock.remote_endpoint(ec);
             remote = ec ? std::string("?") : ep.address().to_string() + ":" + std::to_string(ep.port());
             sock.non_blocking(true, ec);
-            ssl = SSL_new(n.ctx.native_handle());
+            ssl = SSL_new(n.ctx->native_handle());  // holds its own reference to the context
             if (ec || !ssl || SSL_set_fd(ssl, static_cast<int>(sock.native_handle())) != 1) return Kill();
             SSL_set_mode(ssl, SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
             SSL_set_accept_state(ssl);
@@ -228,8 +281,13 @@ struct RoomNetwork::Impl {
                     [&](const std::string& e) {
                         if (attached) n.server.BadFrame(conn, e, Now());
                     });
-                if (!ok) return Gone();
                 if (dead || closing) return;
+                if (!ok) {
+                    // Too far over the limit to read past: the client hears why, then the close.
+                    if (attached) n.server.BadFrame(conn, reader.fatal, Now(), true);
+                    else Kill();
+                    return;
+                }
             }
             asio::post(n.io, [self] {
                 if (!self->dead && !self->closing) self->Read();
@@ -239,7 +297,8 @@ struct RoomNetwork::Impl {
             if (dead || closing) return;
             pending += *f;
             if (pending.size() + writing.size() > n.o.maxQueuedBytes) {
-                LogLine("{\"event\":\"slow_reader\",\"remote\":" + JsonString(remote) + "}");
+                ++n.slowReaders;
+                JsonLine("slow_reader").Add("remote", remote).Write();
                 pending.clear();
                 // Called from inside the server's own loop over its users: the server forgets this
                 // connection once that loop is done, not in the middle of it.
@@ -362,7 +421,8 @@ struct RoomNetwork::Impl {
             if (closing) return;
             out += *f;
             if (out.size() > n.o.maxQueuedBytes) {
-                LogLine("{\"event\":\"slow_reader\",\"remote\":" + JsonString(remote) + "}");
+                ++n.slowReaders;
+                JsonLine("slow_reader").Add("remote", remote).Write();
                 n.DetachLater(conn, shared_from_this());  // as for a direct connection: not inside the server's loop
                 closing = true;
                 closedAt = Now();
@@ -382,12 +442,15 @@ struct RoomNetwork::Impl {
 
     struct Http : std::enable_shared_from_this<Http> {
         Impl& n;
+        std::shared_ptr<asio::ssl::context> ctx;  // the certificate this connection began with
         SslStream s;
         asio::steady_timer timer;
-        std::string in, reply;
+        beast::flat_buffer in{kMaxHead + kMaxBody + 64 * 1024};  // a request and what was sent behind it
+        std::optional<http::request_parser<http::string_body>> parser;
+        std::string reply, path = "other";
         bool dead = false;
         std::string remote;
-        Http(Impl& impl, tcp::socket sock) : n(impl), s(std::move(sock), impl.ctx), timer(impl.io) {}
+        Http(Impl& impl, tcp::socket sock) : n(impl), ctx(impl.ctx), s(std::move(sock), *ctx), timer(impl.io) {}
 
         void Begin() {
             remote = RemoteOf(s);
@@ -405,64 +468,62 @@ struct RoomNetwork::Impl {
                 if (!ec) self->Kill();
             });
         }
+        // Heads are Beast's to read: two Content-Length headers that differ, a malformed length
+        // or a head past the limit are refused there, never settled by whichever came last.
         void Next() {
             auto self = shared_from_this();
             Deadline(30);
-            asio::async_read_until(s, asio::dynamic_buffer(in, kMaxHead + kMaxBody), "\r\n\r\n",
-                                   [self](error_code ec, std::size_t len) { self->Head(ec, len); });
+            path = "other";
+            parser.emplace();
+            parser->header_limit(kMaxHead);
+            parser->body_limit(kMaxBody);
+            http::async_read_header(s, in, *parser, [self](error_code ec, std::size_t) { self->Head(ec); });
         }
-        void Head(error_code ec, std::size_t len) {
-            if (ec || len > kMaxHead) {
-                if (!ec) Respond(431, "text/plain", "request head too large", true);
-                else Kill();
-                return;
-            }
-            std::string head = in.substr(0, len);
-            in.erase(0, len);
-            std::size_t sp1 = head.find(' '), sp2 = head.find(' ', sp1 + 1);
-            if (sp1 == std::string::npos || sp2 == std::string::npos) return Respond(400, "text/plain", "bad request", true);
-            std::string method = head.substr(0, sp1), target = head.substr(sp1 + 1, sp2 - sp1 - 1);
-            std::size_t length = 0;
-            bool close = false;
-            for (std::size_t p = head.find("\r\n"); p != std::string::npos && p + 2 < head.size(); p = head.find("\r\n", p + 2)) {
-                std::string line = head.substr(p + 2, head.find("\r\n", p + 2) - p - 2), lower;
-                for (char c : line) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-                if (lower.rfind("content-length:", 0) == 0) {
-                    char* end = nullptr;
-                    unsigned long long v = std::strtoull(line.c_str() + 15, &end, 10);
-                    if (v > kMaxBody) return Respond(413, "text/plain", "request body too large", true);
-                    length = static_cast<std::size_t>(v);
-                }
-                if (lower.rfind("transfer-encoding:", 0) == 0) return Respond(411, "text/plain", "give a Content-Length", true);
-                if (lower.rfind("connection:", 0) == 0 && lower.find("close") != std::string::npos) close = true;
-            }
+        void Head(error_code ec) {
+            if (ec) return Refuse(ec);
+            auto& req = parser->get();
+            if (req.find(http::field::transfer_encoding) != req.end())
+                return Respond(411, "text/plain", "give a Content-Length", true);
+            if (auto length = parser->content_length(); length && *length > kMaxBody)
+                return Respond(413, "text/plain", "request body too large", true);
             auto self = shared_from_this();
-            auto go = [self, method, target, length, close] {
-                std::string body = self->in.substr(0, length);
-                self->in.erase(0, length);
-                self->Route(method, target, std::move(body), close);
-            };
-            if (in.size() >= length) return go();
-            asio::async_read(s, asio::dynamic_buffer(in), asio::transfer_exactly(length - in.size()),
-                             [self, go](error_code ec, std::size_t) {
-                                 if (ec) return self->Kill();
-                                 go();
-                             });
+            http::async_read(s, in, *parser, [self](error_code e, std::size_t) {
+                if (e) return self->Refuse(e);
+                auto& r = self->parser->get();
+                self->Route(std::string(r.method_string()), std::string(r.target()), std::move(r.body()), !r.keep_alive());
+            });
+        }
+        // A request the parser refused gets its status; a connection that broke or ended is closed.
+        void Refuse(error_code ec) {
+            if (ec == http::error::header_limit) return Respond(431, "text/plain", "request head too large", true);
+            if (ec == http::error::body_limit) return Respond(413, "text/plain", "request body too large", true);
+            if (ec.category() == http::make_error_code(http::error::bad_target).category() &&
+                ec != http::error::end_of_stream && ec != http::error::partial_message)
+                return Respond(400, "text/plain", "bad request: " + ec.message(), true);
+            Kill();
         }
         void Route(const std::string& method, const std::string& target, std::string body, bool close) {
-            std::string path = target.substr(0, target.find('?'));
+            std::string p = target.substr(0, target.find('?'));
             std::string sid;
             if (auto q = target.find("?sid="); q != std::string::npos) sid = target.substr(q + 5);
-            if (path == "/healthz" && method == "GET") {
+            bool known = p == "/healthz" || p == "/metrics" || p == "/tunnel/open" || p == "/tunnel/send" || p == "/tunnel/poll";
+            path = known ? p : "other";  // a label of the metrics: only the pages there are
+            if (p == "/healthz" && method == "GET") {
                 auto st = n.server.stats();
                 return Respond(200, "application/json",
-                               "{\"status\":\"ok\",\"connections\":" + std::to_string(st.connections) +
-                                   ",\"users\":" + std::to_string(st.users) + ",\"rooms\":" + std::to_string(st.rooms) +
-                                   ",\"framesIn\":" + std::to_string(st.framesIn) + ",\"framesOut\":" +
-                                   std::to_string(st.framesOut) + ",\"badFrames\":" + std::to_string(st.badFrames) + "}",
+                               JsonLine()
+                                   .Add("status", "ok")
+                                   .Add("connections", st.connections)
+                                   .Add("users", st.users)
+                                   .Add("rooms", st.rooms)
+                                   .Add("framesIn", st.framesIn)
+                                   .Add("framesOut", st.framesOut)
+                                   .Add("badFrames", st.badFrames)
+                                   .Text(),
                                close);
             }
-            if (path == "/tunnel/open" && method == "POST") {
+            if (p == "/metrics" && method == "GET") return Respond(200, "text/plain; version=0.0.4; charset=utf-8", n.Metrics(), close);
+            if (p == "/tunnel/open" && method == "POST") {
                 if (n.stopping) return Respond(503, "text/plain", "shutting down", true);
                 auto t = std::make_shared<Tunnel>(n);
                 unsigned char raw[16];
@@ -475,7 +536,7 @@ struct RoomNetwork::Impl {
                 n.tunnels[t->sid] = t;
                 return Respond(200, "text/plain", t->sid, close);
             }
-            bool send = path == "/tunnel/send" && method == "POST", poll = path == "/tunnel/poll" && method == "GET";
+            bool send = p == "/tunnel/send" && method == "POST", poll = p == "/tunnel/poll" && method == "GET";
             if (!send && !poll) return Respond(404, "text/plain", "not found", close);
             auto it = n.tunnels.find(sid);
             if (it == n.tunnels.end()) return Respond(410, "text/plain", kLost, close);
@@ -486,11 +547,8 @@ struct RoomNetwork::Impl {
                 bool ok = t->reader.Feed(
                     body, [&](const Message& m) { if (!tp->closing) n.server.Receive(tp->conn, m, Now()); },
                     [&](const std::string& e) { if (!tp->closing) n.server.BadFrame(tp->conn, e, Now()); });
-                if (!ok && !t->closing) {
-                    n.server.Detach(t->conn);
-                    t->closing = true;
-                    t->closedAt = Now();
-                }
+                // Too far over the limit to read past: the Bye waits for the next poll.
+                if (!ok && !t->closing) n.server.BadFrame(t->conn, t->reader.fatal, Now(), true);
                 return Respond(200, "application/octet-stream", "", close);
             }
             if (t->parked) t->Flush();  // one poll at a time: the older one answers now
@@ -507,7 +565,16 @@ struct RoomNetwork::Impl {
             });
         }
         void Respond(int status, const char* type, std::string body, bool close) {
-            const char* text = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 410 ? "Gone" : "Error";
+            ++n.requests[{path, status}];
+            const char* text = status == 200   ? "OK"
+                               : status == 400 ? "Bad Request"
+                               : status == 404 ? "Not Found"
+                               : status == 410 ? "Gone"
+                               : status == 411 ? "Length Required"
+                               : status == 413 ? "Payload Too Large"
+                               : status == 431 ? "Request Header Fields Too Large"
+                               : status == 503 ? "Service Unavailable"
+                                               : "Error";
             reply = "HTTP/1.1 " + std::to_string(status) + " " + text + "\r\nContent-Type: " + type +
                     "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nCache-Control: no-store\r\n" +
                     (close ? "Connection: close\r\n" : "") + "\r\n" + body;
@@ -526,6 +593,10 @@ struct RoomNetwork::Impl {
             s.lowest_layer().close(ignore);
         }
     };
+
+    std::string Metrics();
+    // Loads the files again; the old certificate stays when they cannot be used.
+    void Reload();
 
     void AcceptHttp() {
         http.async_accept([this](error_code ec, tcp::socket sock) {
@@ -565,7 +636,8 @@ struct RoomNetwork::Impl {
                 // is a device that dropped out, and its partner should hear of it now rather
                 // than after the idle timeout.
                 if (!t->closing && !t->parked && now - t->unpolledSince > o.tunnelSeconds) {
-                    LogLine("{\"event\":\"tunnel_gone\",\"remote\":" + JsonString(t->remote) + "}");
+                    ++tunnelsGone;
+                    JsonLine("tunnel_gone").Add("remote", t->remote).Write();
                     server.Detach(t->conn);
                     t->closing = true;
                     t->closedAt = now;
@@ -594,6 +666,42 @@ void RoomNetwork::Impl::ArmLobbyFlush() {
     });
 }
 
+// The Prometheus text format, version 0.0.4.
+std::string RoomNetwork::Impl::Metrics() {
+    auto st = server.stats();
+    std::string out;
+    auto metric = [&](const char* name, const char* type, const char* help, auto value) {
+        out += std::string("# HELP ") + name + " " + help + "\n# TYPE " + name + " " + type + "\n" + name + " " +
+               std::to_string(value) + "\n";
+    };
+    metric("wardsim_rooms_connections", "gauge", "Open connections, direct and tunnel.", st.connections);
+    metric("wardsim_rooms_tunnel_sessions", "gauge", "Open HTTP-tunnel sessions.", tunnels.size());
+    metric("wardsim_rooms_users", "gauge", "Logged-in users.", st.users);
+    metric("wardsim_rooms_rooms", "gauge", "Rooms.", st.rooms);
+    metric("wardsim_rooms_frames_received_total", "counter", "Frames read from clients.", st.framesIn);
+    metric("wardsim_rooms_frames_sent_total", "counter", "Frames queued for clients.", st.framesOut);
+    metric("wardsim_rooms_bad_frames_total", "counter", "Frames refused as unreadable or not for a server.", st.badFrames);
+    metric("wardsim_rooms_errors_total", "counter", "Requests answered with Error.", st.errors);
+    metric("wardsim_rooms_logins_total", "counter", "Logins accepted.", st.logins);
+    metric("wardsim_rooms_login_failures_total", "counter", "Logins refused.", st.loginErrors);
+    metric("wardsim_rooms_drops_total", "counter", "Connections the server closed with a Bye.", st.drops);
+    metric("wardsim_rooms_messages_too_long_total", "counter", "Public messages refused as too long.", st.tooLong);
+    metric("wardsim_rooms_slow_readers_total", "counter", "Clients closed for reading too little.", slowReaders);
+    metric("wardsim_rooms_tunnels_gone_total", "counter", "Tunnel sessions ended for want of a poll.", tunnelsGone);
+    metric("wardsim_rooms_faults_total", "counter", "Handlers that failed or frames over the limits the server made (a bug).",
+           st.handlerErrors + st.framesRefused);
+    metric("wardsim_rooms_certificate_reloads_total", "counter", "Certificate reloads that took effect.", reloads);
+    metric("wardsim_rooms_certificate_reload_failures_total", "counter", "Certificate reloads refused.", reloadFailures);
+    metric("wardsim_rooms_certificate_expiry_seconds", "gauge", "End of validity of the certificate in use (Unix time).",
+           certNotAfter);
+    out += "# HELP wardsim_rooms_http_requests_total HTTP requests on the tunnel port by page and status.\n"
+           "# TYPE wardsim_rooms_http_requests_total counter\n";
+    for (auto& [key, count] : requests)
+        out += "wardsim_rooms_http_requests_total{path=\"" + key.first + "\",status=\"" + std::to_string(key.second) +
+               "\"} " + std::to_string(count) + "\n";
+    return out;
+}
+
 void RoomNetwork::Impl::Tunnel::Flush() {
     std::shared_ptr<Http> h = std::move(parked);
     parked.reset();
@@ -617,11 +725,9 @@ RoomNetwork::~RoomNetwork() { Stop(0); }
 
 void RoomNetwork::Start() {
     Impl& n = *impl_;
+    n.ctx = MakeContext(n.o.certFile, n.o.keyFile);
+    n.certNotAfter = NotAfter(*n.ctx);
     try {
-        n.ctx.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
-        n.ctx.use_certificate_chain_file(n.o.certFile);
-        n.ctx.use_private_key_file(n.o.keyFile, asio::ssl::context::pem);
         n.Listen(n.direct, n.o.port);
         n.Listen(n.http, n.o.httpPort);
     } catch (const boost::system::system_error& e) {
@@ -631,6 +737,40 @@ void RoomNetwork::Start() {
     n.AcceptHttp();
     n.Sweep();
     n.thread = std::thread([&n] { n.io.run(); });
+}
+
+bool RoomNetwork::Reload(std::string* error) {
+    Impl& n = *impl_;
+    std::shared_ptr<asio::ssl::context> next;
+    std::string why;
+    try {
+        next = MakeContext(n.o.certFile, n.o.keyFile);
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    auto apply = [&] {
+        if (next) {
+            n.ctx = next;  // connections made before keep theirs
+            n.certNotAfter = NotAfter(*next);
+            ++n.reloads;
+            JsonLine("certificate_reloaded").Add("cert", n.o.certFile).Add("notAfter", n.certNotAfter).Write();
+        } else {
+            ++n.reloadFailures;
+            JsonLine("certificate_reload_failed").Add("cert", n.o.certFile).Add("error", why).Write();
+        }
+    };
+    if (n.thread.joinable()) {
+        std::promise<void> done;
+        asio::post(n.io, [&] {
+            apply();
+            done.set_value();
+        });
+        done.get_future().wait();
+    } else {
+        apply();
+    }
+    if (error) *error = why;
+    return next != nullptr;
 }
 
 std::uint16_t RoomNetwork::port() const { return impl_->direct.local_endpoint().port(); }

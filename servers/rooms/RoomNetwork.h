@@ -1,7 +1,7 @@
 #pragma once
 // The sockets of wardsim-rooms, kept apart so that only RoomNetwork.cpp includes Asio: TLS
 // frames on the direct port; on the HTTP-tunnel port, TLS HTTP/1.1 with the tunnel's long-poll
-// (/tunnel/open, /tunnel/send, /tunnel/poll) and the health page /healthz. One thread runs the
+// (/tunnel/open, /tunnel/send, /tunnel/poll), the health page /healthz and /metrics. One thread runs the
 // sockets and the RoomServer, so the rooms need no locks.
 #include <cstdint>
 #include <memory>
@@ -29,6 +29,10 @@ public:
 
     // Binds both ports and starts the thread; throws std::runtime_error on failure.
     void Start();
+    // Reads the certificate and key files again for the connections made from now on (SIGHUP):
+    // no connection or room is touched. When they cannot be used the old ones stay, the log
+    // says why, and this returns false.
+    bool Reload(std::string* error = nullptr);
     std::uint16_t port() const;
     std::uint16_t httpPort() const;
     // Says goodbye to every client, lets that go out (up to `graceSeconds`), then ends.

@@ -1,8 +1,9 @@
 #include "servers/rooms/RoomServer.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <mutex>
+#include <stdexcept>
+
+#include "servers/common/JsonLog.h"
 
 namespace rooms {
 
@@ -15,7 +16,35 @@ using engine::room::Value;
 
 namespace {
 
-Frame Make(const Message& m) { return std::make_shared<const std::string>(Encode(m)); }
+using servers::JsonLine;
+
+// A frame, or null when it would break the protocol's limits (Encode throws then).
+Frame TryMake(const Message& m, std::string* error = nullptr) {
+    try {
+        return std::make_shared<const std::string>(Encode(m));
+    } catch (const std::length_error& e) {
+        if (error) *error = e.what();
+        return nullptr;
+    }
+}
+
+// What a client sent, quoted in a reply: short enough that the reply stays within the text
+// limit, cut on a character boundary.
+std::string Quote(const std::string& text) {
+    constexpr std::size_t kMax = 64;
+    if (text.size() <= kMax) return "\"" + text + "\"";
+    std::size_t n = kMax;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return "\"" + text.substr(0, n) + "…\"";
+}
+
+// The bytes a text, int or bool entry takes in a frame.
+std::size_t EntryBytes(const std::string& key, const Value& v) {
+    std::size_t n = 1 + key.size() + 1;
+    if (auto* t = std::get_if<std::string>(&v.v)) return n + 2 + t->size();
+    if (std::holds_alternative<std::int32_t>(v.v)) return n + 4;
+    return n + 1;
+}
 
 const char* kAdjectives[] = {"Amber", "Brave", "Calm", "Clever", "Bright", "Gentle", "Golden", "Happy", "Jolly", "Kind",
                              "Lucky", "Merry", "Quiet", "Rapid", "Silver", "Steady", "Sunny", "Swift", "Tidy", "Warm"};
@@ -29,30 +58,18 @@ bool Primitive(const Value& v) {
 
 }  // namespace
 
-void LogLine(const std::string& json) {
-    static std::mutex m;
-    std::lock_guard lock(m);
-    std::fwrite(json.data(), 1, json.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+void RoomServer::Log(const JsonLine& line) const {
+    if (o_.log) line.Write();
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') out += '\\', out += static_cast<char>(c);
-        else if (c < 0x20 || c >= 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else out += static_cast<char>(c);
+Frame RoomServer::Make(const Message& m) const {
+    std::string error;
+    Frame f = TryMake(m, &error);
+    if (!f) {
+        ++stats_.framesRefused;
+        Log(JsonLine("frame_refused").Add("type", static_cast<int>(m.type)).Add("error", error));
     }
-    return out + "\"";
-}
-
-void RoomServer::Log(const std::string& event, const std::string& fields) const {
-    if (!o_.log) return;
-    LogLine("{\"event\":" + JsonString(event) + (fields.empty() ? "" : "," + fields) + "}");
+    return f;
 }
 
 RoomServer::RoomServer(Options options) : o_(std::move(options)) {}
@@ -69,35 +86,51 @@ int RoomServer::Attach(Peer* peer, double now) {
 
 void RoomServer::Send(Conn& c, const Message& m) { Send(c, Make(m)); }
 void RoomServer::Send(Conn& c, const Frame& f, bool lobby) {
-    if (!c.peer) return;
+    if (!c.peer || !f) return;
     ++stats_.framesOut;
     c.peer->Deliver(f, lobby);
 }
 void RoomServer::ToAllUsers(const Frame& f, const Room* room) {
+    if (!f) return;
     for (auto& [id, c] : conns_)
         if (c.user) Send(c, f, !room || c.user->room != room);
 }
 void RoomServer::ToRoom(const Room& r, const Frame& f) {
+    if (!f) return;
     for (User* u : r.users)
         if (auto it = conns_.find(u->conn); it != conns_.end()) Send(it->second, f);
 }
 void RoomServer::Error(Conn& c, const std::string& text) {
+    ++stats_.errors;
     Send(c, Message{Type::Error, Object().PutText("error", text)});
 }
 
-void RoomServer::BadFrame(int conn, const std::string& error, double now) {
+void RoomServer::BadFrame(int conn, const std::string& error, double now, bool fatal) {
     auto it = conns_.find(conn);
     if (it == conns_.end()) return;
     Conn& c = it->second;
     c.lastActive = now;
     ++stats_.badFrames;
-    Log("bad_frame", "\"conn\":" + std::to_string(conn) + ",\"remote\":" + JsonString(c.peer->Remote()) +
-                         ",\"error\":" + JsonString(error));
-    if (++c.badFrames > o_.maxBadFrames) return Drop(conn, "Too many unreadable messages.");
+    Log(JsonLine("bad_frame").Add("conn", conn).Add("remote", c.peer ? c.peer->Remote() : "?").Add("error", error));
+    if (fatal) return Drop(conn, error + ".");
+    // The last one allowed closes: the 50th refused frame gets the Bye instead of an Error.
+    if (++c.badFrames >= o_.maxBadFrames) return Drop(conn, "Too many unreadable messages.");
     Error(c, error);
 }
 
 void RoomServer::Receive(int conn, const Message& m, double now) {
+    // Nothing a client sends may end the process: a handler that throws all the same is logged,
+    // the sender hears of it, and everyone else goes on.
+    try {
+        Handle(conn, m, now);
+    } catch (const std::exception& e) {
+        ++stats_.handlerErrors;
+        Log(JsonLine("handler_error").Add("conn", conn).Add("type", static_cast<int>(m.type)).Add("error", e.what()));
+        if (auto it = conns_.find(conn); it != conns_.end()) Error(it->second, "The room server could not handle that request.");
+    }
+}
+
+void RoomServer::Handle(int conn, const Message& m, double now) {
     auto it = conns_.find(conn);
     if (it == conns_.end()) return;
     Conn& c = it->second;
@@ -132,26 +165,40 @@ void RoomServer::Login(Conn& c, const Object& b) {
     if (c.user) return fail("You are already logged in.");
     auto zone = b.Text("zone");
     auto name = b.Text("user");
-    if (!zone || *zone != o_.zone) return fail("The zone \"" + zone.value_or("") + "\" does not exist.");
-    if (!name) return fail("The user name is empty.");
-    if (std::string why = engine::room::UserNameProblem(*name); !why.empty()) return fail(why);
-    if (byName_.count(*name)) return fail("The user name \"" + *name + "\" is already logged in.");
+    if (!zone || *zone != o_.zone) {
+        ++stats_.loginErrors;
+        return fail("The zone " + Quote(zone.value_or("")) + " does not exist.");
+    }
+    if (!name) {
+        ++stats_.loginErrors;
+        return fail("The user name is empty.");
+    }
+    if (std::string why = engine::room::UserNameProblem(*name); !why.empty()) {
+        ++stats_.loginErrors;
+        return fail(why);
+    }
+    if (byName_.count(*name)) {
+        ++stats_.loginErrors;
+        return fail("The user name \"" + *name + "\" is already logged in.");
+    }
+    ++stats_.logins;
     c.user = std::make_unique<User>();
     User& u = *c.user;
     u.id = nextUser_++;
     u.name = *name;
     u.conn = c.id;
     byName_[u.name] = &u;
-    Log("login", "\"user\":" + JsonString(u.name) + ",\"id\":" + std::to_string(u.id) + ",\"remote\":" +
-                     JsonString(c.peer->Remote()));
+    Log(JsonLine("login").Add("user", u.name).Add("id", u.id).Add("remote", c.peer ? c.peer->Remote() : "?"));
     Send(c, Message{Type::LoginOk, Object().PutInt("id", u.id).PutText("user", u.name).PutText("zone", o_.zone)});
     // The rooms of the public groups, in frames that stay well inside the limit. Each login
     // lists every room, so the records are kept encoded and the frames put together from them:
     // { "rooms": list of records }.
     std::string records;
     std::size_t count = 0;
+    bool listed = false;
     auto flush = [&] {
-        if (!count) return;
+        if (!count && listed) return;
+        listed = true;
         std::string body = std::string("\x00\x01\x05rooms\x05", 9);
         body.push_back(static_cast<char>(count >> 8));
         body.push_back(static_cast<char>(count & 0xFF));
@@ -170,7 +217,7 @@ void RoomServer::Login(Conn& c, const Object& b) {
         records += r->record;
         ++count;
     }
-    flush();
+    flush();  // with no rooms, one empty list: the client knows the list is complete
 }
 
 RoomServer::Room* RoomServer::FindRoom(int id) {
@@ -186,7 +233,7 @@ void RoomServer::JoinByName(Conn& c, const Object& b) {
     auto fail = [&](const std::string& text) { Send(c, Message{Type::RoomJoinError, Object().PutText("error", text)}); };
     auto name = b.Text("room");
     Room* r = name ? FindRoom(*name) : nullptr;
-    if (!r) return fail("The room \"" + name.value_or("") + "\" does not exist.");
+    if (!r) return fail("The room " + Quote(name.value_or("")) + " does not exist.");
     if (c.user->room == r) return fail("You are already in the room \"" + r->name + "\".");
     if (static_cast<int>(r->users.size()) >= r->maxUsers) return fail("The room \"" + r->name + "\" is full.");
     Join(c, *r);
@@ -205,7 +252,7 @@ void RoomServer::Join(Conn& c, Room& r) {
     r.record.clear();
     Send(c, Message{Type::RoomJoined, Object().PutObject("room", RoomRecord(r, true))});
     ToAllUsers(Make({Type::UserCount, Object().PutInt("room", r.id).PutInt("count", static_cast<int>(r.users.size()))}), &r);
-    Log("join", "\"user\":" + JsonString(u.name) + ",\"room\":" + JsonString(r.name));
+    Log(JsonLine("join").Add("user", u.name).Add("room", r.name));
 }
 
 void RoomServer::Leave(User& u) {
@@ -214,11 +261,11 @@ void RoomServer::Leave(User& u) {
     std::erase(r->users, &u);
     u.room = nullptr;
     r->record.clear();
-    Log("leave", "\"user\":" + JsonString(u.name) + ",\"room\":" + JsonString(r->name));
+    Log(JsonLine("leave").Add("user", u.name).Add("room", r->name));
     ToRoom(*r, Make({Type::UserLeft, Object().PutInt("room", r->id).PutInt("user", u.id)}));
     if (r->users.empty()) {
         int id = r->id;
-        Log("room_removed", "\"room\":" + JsonString(r->name));
+        Log(JsonLine("room_removed").Add("room", r->name));
         roomsByName_.erase(r->name);
         rooms_.erase(id);
         ToAllUsers(Make({Type::RoomRemoved, Object().PutInt("id", id)}));
@@ -233,15 +280,26 @@ bool RoomServer::CheckVars(Conn& c, const Object* vars, const Object& existing) 
         return false;
     }
     std::size_t total = existing.entries.size();
+    std::size_t bytes = 2;
+    for (auto& [k, v] : existing.entries)
+        if (!vars->Has(k)) bytes += EntryBytes(k, v);
     for (auto& [k, v] : vars->entries) {
         if (!Primitive(v)) {
             Error(c, "The variable \"" + k + "\" must be text, int or bool.");
             return false;
         }
         if (!existing.Has(k)) ++total;
+        bytes += EntryBytes(k, v);
     }
     if (total > static_cast<std::size_t>(o_.maxVariables)) {
         Error(c, "At most " + std::to_string(o_.maxVariables) + " variables are kept.");
+        return false;
+    }
+    // A room's record carries its variables and those of both its users in one frame
+    // (RoomJoined), so each set keeps to a third of a frame. The default limits never reach it.
+    if (bytes > kVarsBudget) {
+        Error(c, "The variables would take " + std::to_string(bytes) + " bytes; at most " + std::to_string(kVarsBudget) +
+                     " are kept.");
         return false;
     }
     return true;
@@ -279,17 +337,32 @@ void RoomServer::PublicMessage(Conn& c, const Object& b) {
     if (!text) return Error(c, "A public message needs \"text\".");
     Object params;
     if (const Object* p = b.Child("params")) {
-        for (auto& [k, v] : p->entries)
-            if (!Primitive(v)) return Error(c, "Message parameters must be text, int or bool.");
+        if (!FlatParams(*p)) return Error(c, "Message parameters must be text, int or bool.");
         params = *p;
     }
     // The sender is the connection's user, whatever the message says.
-    ToRoom(*u.room, Make({Type::PublicMessageOut, Object()
-                                                      .PutInt("room", u.room->id)
-                                                      .PutInt("sender", u.id)
-                                                      .PutText("name", u.name)
-                                                      .PutText("text", *text)
-                                                      .PutObject("params", std::move(params))}));
+    Message out{Type::PublicMessageOut, Object()
+                                            .PutInt("room", u.room->id)
+                                            .PutInt("sender", u.id)
+                                            .PutText("name", u.name)
+                                            .PutText("text", *text)
+                                            .PutObject("params", std::move(params))};
+    // The sender's id and name come on top of what the client sent, so a message that fitted
+    // its frame may not fit the one forwarded.
+    Frame f = TryMake(out);
+    if (!f) {
+        ++stats_.tooLong;
+        return Error(c, "The message is too long: with the sender added it comes to " +
+                            std::to_string(engine::room::EncodeObject(out.body).size() + 2) + " bytes, over the limit of " +
+                            std::to_string(engine::room::MaxFrameBytes) + ". It was not sent.");
+    }
+    ToRoom(*u.room, f);
+}
+
+bool RoomServer::FlatParams(const Object& params) {
+    for (auto& [k, v] : params.entries)
+        if (!Primitive(v)) return false;
+    return true;
 }
 
 void RoomServer::Extension(Conn& c, const Object& b) {
@@ -297,13 +370,14 @@ void RoomServer::Extension(Conn& c, const Object& b) {
     static const Object empty;
     const Object* params = b.Child("params");
     if (!params) params = &empty;
+    if (!FlatParams(*params)) return Error(c, "Extension parameters must be text, int or bool.");
     if (cmd == "getroomname") {
         Send(c, Message{Type::ExtensionResponse,
                         Object().PutText("cmd", "getroomname").PutObject("params", Object().PutText("room_name", FreshRoomName()))});
         return;
     }
     if (cmd == "CreateCustomRoom") return CreateCustomRoom(c, *params);
-    Error(c, "Unknown command \"" + cmd.value_or("") + "\".");
+    Error(c, "Unknown command " + Quote(cmd.value_or("")) + ".");
 }
 
 void RoomServer::CreateCustomRoom(Conn& c, const Object& p) {
@@ -325,8 +399,7 @@ void RoomServer::CreateCustomRoom(Conn& c, const Object& p) {
     roomsByName_[r.name] = &r;
     rooms_[r.id] = std::move(room);
     proposed_.erase(r.name);
-    Log("room_created", "\"room\":" + JsonString(r.name) + ",\"group\":" + JsonString(r.group) + ",\"by\":" +
-                            JsonString(c.user->name));
+    Log(JsonLine("room_created").Add("room", r.name).Add("group", r.group).Add("by", c.user->name));
     ToAllUsers(Make({Type::RoomAdded, Object().PutObject("room", RoomRecord(r, false))}));
     Join(c, r);
 }
@@ -375,7 +448,8 @@ void RoomServer::Drop(int conn, const std::string& reason) {
     Send(c, Message{Type::Bye, Object().PutText("reason", reason)});
     Peer* peer = c.peer;
     c.peer = nullptr;
-    Log("drop", "\"conn\":" + std::to_string(conn) + ",\"reason\":" + JsonString(reason));
+    ++stats_.drops;
+    Log(JsonLine("drop").Add("conn", conn).Add("reason", reason));
     Detach(conn);
     if (peer) peer->Close();
 }
@@ -387,7 +461,7 @@ void RoomServer::Detach(int conn) {
     conns_.erase(it);
     if (!u) return;
     byName_.erase(u->name);
-    Log("logout", "\"user\":" + JsonString(u->name));
+    Log(JsonLine("logout").Add("user", u->name));
     Leave(*u);
 }
 

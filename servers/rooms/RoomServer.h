@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/net/RoomProtocol.h"
+#include "servers/common/JsonLog.h"
 
 namespace rooms {
 
@@ -43,14 +44,23 @@ public:
     struct Stats {
         std::size_t connections = 0, users = 0, rooms = 0;
         std::uint64_t framesIn = 0, framesOut = 0, badFrames = 0;
+        std::uint64_t logins = 0, loginErrors = 0, errors = 0, drops = 0;
+        std::uint64_t tooLong = 0;        // public messages refused: too long once the sender is added
+        std::uint64_t framesRefused = 0;  // frames the server would have made over the limits (a fault)
+        std::uint64_t handlerErrors = 0;  // handlers that threw (a fault)
     };
 
     explicit RoomServer(Options options);
     ~RoomServer();
 
     int Attach(Peer* peer, double now);
+    // Never throws: a handler's fault is logged and the sender gets an Error.
     void Receive(int conn, const Message& m, double now);
-    void BadFrame(int conn, const std::string& error, double now);
+    // A refused frame: an Error, or the Bye once the connection has sent too many. `fatal`:
+    // the stream cannot go on (a frame too large to read past), so the Bye comes now.
+    void BadFrame(int conn, const std::string& error, double now, bool fatal = false);
+    // Bye with `reason`, then the peer is closed and forgotten.
+    void Drop(int conn, const std::string& reason);
     // The connection is gone (the peer must not be used any more).
     void Detach(int conn);
     // Drops idle connections.
@@ -91,7 +101,7 @@ private:
     void ToAllUsers(const Frame& f, const Room* room = nullptr);
     void ToRoom(const Room& r, const Frame& f);
     void Error(Conn& c, const std::string& text);
-    void Drop(int conn, const std::string& reason);
+    void Handle(int conn, const Message& m, double now);
 
     void Login(Conn& c, const Object& b);
     void Join(Conn& c, Room& r);
@@ -105,12 +115,16 @@ private:
     std::string FreshRoomName();
     // A variable update: names valid, values text/int/bool, the total within the limit.
     bool CheckVars(Conn& c, const Object* vars, const Object& existing);
+    static bool FlatParams(const Object& params);
+    static constexpr std::size_t kVarsBudget = (engine::room::MaxFrameBytes - 1024) / 3;
 
     Object RoomRecord(const Room& r, bool withUsers) const;
     static Object UserRecord(const User& u);
     Room* FindRoom(int id);
     Room* FindRoom(const std::string& name);
-    void Log(const std::string& event, const std::string& fields) const;
+    void Log(const servers::JsonLine& line) const;
+    // Logs and returns null (sent to no one) instead of throwing when a frame breaks the limits.
+    Frame Make(const Message& m) const;
 
     Options o_;
     std::map<int, Conn> conns_;
@@ -123,9 +137,5 @@ private:
     std::mt19937 rng_{std::random_device{}()};
     mutable Stats stats_;
 };
-
-// One JSON line on standard output.
-void LogLine(const std::string& json);
-std::string JsonString(const std::string& text);
 
 }  // namespace rooms

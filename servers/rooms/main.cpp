@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "servers/common/JsonLog.h"
 #include "servers/courseware/DevCertificates.h"
 #include "servers/rooms/RoomNetwork.h"
 #include "servers/rooms/RoomServer.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         sigemptyset(&signals);
         sigaddset(&signals, SIGTERM);
         sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGHUP);
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);
         signal(SIGPIPE, SIG_IGN);
 
@@ -63,17 +65,21 @@ int main(int argc, char** argv) {
         so.idleSeconds = idle;
         rooms::RoomNetwork net(no, so);
         net.Start();
-        rooms::LogLine("{\"event\":\"listening\",\"address\":" + rooms::JsonString(listen) + ",\"port\":" +
-                       std::to_string(net.port()) + ",\"httpPort\":" + std::to_string(net.httpPort()) +
-                       ",\"zone\":\"kelvra\"}");
+        servers::JsonLine("listening")
+            .Add("address", listen)
+            .Add("port", net.port())
+            .Add("httpPort", net.httpPort())
+            .Add("zone", "kelvra")
+            .Write();
         int sig = 0;
-        sigwait(&signals, &sig);
-        rooms::LogLine(std::string("{\"event\":\"stopping\",\"signal\":\"") + (sig == SIGTERM ? "SIGTERM" : "SIGINT") + "\"}");
+        // SIGHUP: a renewed certificate and key for new connections; everyone connected stays.
+        while (sigwait(&signals, &sig) == 0 && sig == SIGHUP) net.Reload();
+        servers::JsonLine("stopping").Add("signal", sig == SIGTERM ? "SIGTERM" : "SIGINT").Write();
         net.Stop(2);
-        rooms::LogLine("{\"event\":\"stopped\"}");
+        servers::JsonLine("stopped").Write();
         return 0;
     } catch (const std::exception& e) {
-        rooms::LogLine("{\"event\":\"error\",\"error\":" + rooms::JsonString(e.what()) + "}");
+        servers::JsonLine("error").Add("error", e.what()).Write();
         std::cerr << "wardsim-rooms: " << e.what() << "\n";
         return 1;
     }

@@ -3,6 +3,7 @@
 // leak or read out of bounds, whatever the bytes.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/net/RoomClient.h"
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rooms::RoomServer server(o);
     NullPeer me, partner;
     int a = server.Attach(&me, 0), b = server.Attach(&partner, 0);
-    server.Receive(a, {Type::Login, Object().PutText("zone", "kelvra").PutText("user", "A")}, 0);
+    // The longest name: what the server adds to a forwarded message is then the most it can be.
+    server.Receive(a, {Type::Login, Object().PutText("zone", "kelvra").PutText("user", std::string(32, 'A'))}, 0);
     server.Receive(b, {Type::Login, Object().PutText("zone", "kelvra").PutText("user", "B")}, 0);
     server.Receive(b, {Type::Extension, Object().PutText("cmd", "CreateCustomRoom").PutObject("params",
                        Object().PutText("RoomName", "R").PutInt("MaxUser", 2).PutText("GroupId", "NS5A"))}, 0);

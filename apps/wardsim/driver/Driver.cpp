@@ -143,6 +143,30 @@ Driver::Result Driver::Type(std::string_view target, bool byText, std::string_vi
     return {};
 }
 
+Driver::Result Driver::TypeFocused(std::string_view text) {
+    if (!engine_.Service<engine::UISystem>().focus()) return Result::Fail("no input field has the keyboard focus");
+    InputEvent e;
+    e.type = InputEvent::Type::Text;
+    e.text = std::string(text);
+    engine_.input().Queue(e);
+    Frames(1);
+    return {};
+}
+
+Driver::Result Driver::Scroll(std::string_view target, bool byText, float notches) {
+    GameObject* object = nullptr;
+    Vec2 at;
+    if (Result r = Aim(target, byText, object, at); !r) return r;
+    engine_.Service<engine::UISystem>().Layout();
+    InputEvent e;
+    e.type = InputEvent::Type::Scroll;
+    e.position = at;
+    e.scroll = {0, notches};
+    engine_.input().Queue(e);
+    Frames(1);
+    return {};
+}
+
 Driver::Result Driver::Key(engine::Key key) {
     engine_.input().QueueKeyPress(key);
     Frames(1);

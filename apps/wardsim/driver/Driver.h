@@ -53,6 +53,10 @@ public:
     // Taps the field (it takes the focus), then types `text` in one frame.
     Result Type(std::string_view target, bool byText, std::string_view text);
     Result Key(engine::Key key);
+    // Types `text` into the field that has the keyboard focus (none: a failure).
+    Result TypeFocused(std::string_view text);
+    // Turns the mouse wheel over the target by `notches` (positive: away from the user).
+    Result Scroll(std::string_view target, bool byText, float notches);
     // Presses on the item, moves to the surface's centre over `frames` frames and releases.
     Result Drag(std::string_view item, bool itemByText, std::string_view surface, bool surfaceByText, int frames = 10);
     Result Tap3D(std::string_view objectName);

@@ -26,7 +26,9 @@ const std::map<std::string, Spec, std::less<>>& Specs() {
         {"tap", {1, 1, "tap TARGET"}},
         {"tap-at", {2, 2, "tap-at X Y"}},
         {"type", {2, 2, "type TARGET TEXT"}},
-        {"key", {1, 1, "key enter|escape|backspace|delete|tab|left|right|up|down|home|end"}},
+        {"key", {1, 1, "key enter|escape|backspace|delete|tab|left|right|up|down|home|end|select-all"}},
+        {"scroll", {2, 2, "scroll TARGET NOTCHES"}},
+        {"text", {1, 1, "text TEXT"}},
         {"drag", {2, 3, "drag ITEM SURFACE [FRAMES]"}},
         {"tap3d", {1, 1, "tap3d NAME"}},
         {"gesture", {2, 1000, "gesture X,Y@SECONDS X,Y@SECONDS ..."}},
@@ -52,7 +54,7 @@ const std::map<std::string, engine::Key, std::less<>>& Keys() {
     static const std::map<std::string, Key, std::less<>> keys = {
         {"enter", Key::Enter}, {"escape", Key::Escape}, {"backspace", Key::Backspace}, {"delete", Key::Delete},
         {"tab", Key::Tab},     {"left", Key::Left},     {"right", Key::Right},         {"up", Key::Up},
-        {"down", Key::Down},   {"home", Key::Home},     {"end", Key::End},
+        {"down", Key::Down},   {"home", Key::Home},     {"end", Key::End},           {"select-all", Key::SelectAll},
     };
     return keys;
 }
@@ -138,6 +140,7 @@ std::string Check(const Script::Command& c) {
     float f = 0;
     if (c.name == "tap-at" && (!ToFloat(arg(0), f) || !ToFloat(arg(1), f))) return "X and Y must be numbers (screen pixels)";
     if (c.name == "key" && !Keys().count(arg(0))) return "unknown key \"" + arg(0) + "\"";
+    if (c.name == "scroll" && !ToFloat(arg(1), f)) return "NOTCHES must be a number (positive: away from the user)";
     if (c.name == "frames" && (!ToInt(arg(0), n) || n < 0)) return "N must be a whole number of frames, 0 or more";
     if (c.name == "wait" && (!ToFloat(arg(0), f) || f < 0)) return "SECONDS must be a number, 0 or more";
     if (c.name == "gesture") {
@@ -216,6 +219,12 @@ int Script::Play(Driver& d, std::ostream& err) const {
             r = d.TapAt({x, y});
         } else if (c.name == "type") r = d.Type(arg(0), quoted(0), arg(1));
         else if (c.name == "key") r = d.Key(Keys().find(arg(0))->second);
+        else if (c.name == "text") r = d.TypeFocused(arg(0));
+        else if (c.name == "scroll") {
+            float n = 0;
+            ToFloat(arg(1), n);
+            r = d.Scroll(arg(0), quoted(0), n);
+        }
         else if (c.name == "drag") r = d.Drag(arg(0), quoted(0), arg(1), quoted(1), c.args.size() > 2 ? framesArg(2) : 10);
         else if (c.name == "tap3d") r = d.Tap3D(arg(0));
         else if (c.name == "gesture") {

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -347,6 +348,23 @@ void UiRenderer::DrawLabel(const engine::Label& l, const engine::UIRoot& root, c
     float faceH = face ? static_cast<float>(TTF_FontHeight(face)) : lineH * scale;
     float lastX = 0, lastTop = 0;
     const auto& lines = l.lines();
+    engine::InputField* focused = ui.focus();
+    bool ofFocus = focused && (focused->label.Get() == &l || l.gameObject().parent() == &focused->gameObject());
+    if (ofFocus && focused->allSelected()) {
+        // Select All: the marked text on a blue band, as text fields show a selection.
+        auto keep = std::array{rgba_[0], rgba_[1], rgba_[2], rgba_[3]};
+        rgba_[0] = 60, rgba_[1] = 120, rgba_[2] = 220, rgba_[3] = 110;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            float w = l.Measure(lines[i]);
+            float left = r.xMin;
+            if (l.alignment() == engine::Label::Alignment::Center) left = r.center().x - w / 2;
+            else if (l.alignment() == engine::Label::Alignment::Right) left = r.xMax - w;
+            engine::Vec2 a = root.UIToScreen({left, top - static_cast<float>(i) * lineH});
+            engine::Vec2 b = root.UIToScreen({left + w, top - static_cast<float>(i + 1) * lineH});
+            Quad(art_.white(), a.x, a.y, b.x, b.y, 0, 0, 1, 1);
+        }
+        rgba_[0] = keep[0], rgba_[1] = keep[1], rgba_[2] = keep[2], rgba_[3] = keep[3];
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         float w = l.Measure(line);
@@ -369,8 +387,7 @@ void UiRenderer::DrawLabel(const engine::Label& l, const engine::UIRoot& root, c
         lastTop = y;
     }
     // The caret of the field being typed into, blinking.
-    engine::InputField* focus = ui.focus();
-    if (focus && (focus->label.Get() == &l || (l.gameObject().parent() == &focus->gameObject())) && (SDL_GetTicks() / 530) % 2 == 0) {
+    if (ofFocus && !focused->allSelected() && (SDL_GetTicks() / 530) % 2 == 0) {
         if (lines.empty()) {
             float left = l.alignment() == engine::Label::Alignment::Center ? r.center().x : (l.alignment() == engine::Label::Alignment::Right ? r.xMax : r.xMin);
             engine::Vec2 p = root.UIToScreen({left, top == r.yMin ? r.center().y + lineH / 2 : top});

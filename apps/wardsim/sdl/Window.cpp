@@ -31,6 +31,10 @@
 namespace wardsim::sdl {
 namespace {
 
+// No text on any supported window is smaller than this, in pixels.
+constexpr float kMinTextPixels = 14;
+
+
 std::filesystem::path GeneratedDir() {
     if (const char* d = std::getenv("WARDSIM_GENERATED_DIR"); d && *d) return d;
     return WARDSIM_GENERATED_DIR;
@@ -107,7 +111,8 @@ bool MakeWindow(Sdl& sdl, const WindowOptions& o, std::ostream& err) {
         return t ? std::string(reinterpret_cast<const char*>(t)) : std::string("?");
     };
     engine::Log::Info("window: OpenGL {} on {}", glText(GL_VERSION), glText(GL_RENDERER));
-    SDL_SetWindowMinimumSize(sdl.window, 320, 240);
+    // The smallest window whose text stays readable (kMinTextPixels) with the design kept whole.
+    SDL_SetWindowMinimumSize(sdl.window, 480, 480);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     return true;
 }
@@ -171,6 +176,7 @@ public:
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     engine::Key k = KeyOf(ev.key.keysym.sym);
+                    if (ev.key.keysym.sym == SDLK_a && (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) k = engine::Key::SelectAll;
                     bool down = ev.type == SDL_KEYDOWN;
                     if (down && ev.key.repeat && (k == engine::Key::Escape || k == engine::Key::F11)) break;
                     bool altEnter = k == engine::Key::Enter && (ev.key.keysym.mod & KMOD_ALT);
@@ -178,6 +184,17 @@ public:
                     if (altEnter) break;
                     ie.type = down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
                     ie.key = k;
+                    in.Queue(ie);
+                    break;
+                }
+                case SDL_MOUSEWHEEL: {
+                    if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+                    float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    ie.type = engine::InputEvent::Type::Scroll;
+                    ie.position = ToPixels(window_, engine_, static_cast<float>(mx), static_cast<float>(my));
+                    ie.scroll = {flip * static_cast<float>(ev.wheel.x), flip * static_cast<float>(ev.wheel.y)};
                     in.Queue(ie);
                     break;
                 }
@@ -288,6 +305,7 @@ int RunWindow(const WindowOptions& options, std::ostream& out, std::ostream& err
         if (engine.resources().Locate("sounds/Clips")) engine.Service<engine::AudioClipLibrary>().LoadList("sounds/Clips");
         std::shared_ptr<TtfFonts> fonts = TtfFonts::Open(content);
         if (fonts) engine.Service<engine::UISystem>().SetFontMetrics(fonts);
+        engine.Service<engine::UISystem>().minTextPixels = kMinTextPixels;
 
         Art art({content / "art", generated / "art", content, generated});
         art.LoadAtlases();

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/widgets/Label.h"
 #include "game/core/ManagerCenter.h"
 #include "game/flow/ScenarioFlowManager.h"
 
@@ -29,6 +30,11 @@ void NS1A_BedAdjustmentControl::OnEnable() {
     bed1Material = OwnMaterial(bed1);
     bed2Material = OwnMaterial(bed2);
     if (!bed1Material || !bed2Material) engine::Log::Error("{}: a bed has no renderer; it will not glow", DebugName());
+    UpdateCaption();
+}
+
+void NS1A_BedAdjustmentControl::UpdateCaption() {
+    if (switchLabel) switchLabel->SetText(FlatBedShown() ? raiseCaption : lowerCaption);
 }
 
 void NS1A_BedAdjustmentControl::Update() {
@@ -62,6 +68,7 @@ void NS1A_BedAdjustmentControl::Switch() {
     if (patientAnimation) patientAnimation->CrossFade(raise ? "asthma" : "asthma_laydown", 0.1f);
     if (patientTween) patientTween->Play(raise);
     isBed1 = FlatBedShown();
+    UpdateCaption();
 }
 
 // Decided from the bed actually shown, not from the record: the record is false until the

@@ -1,10 +1,12 @@
 #pragma once
 // The bed exercise: the student raises or lowers the patient's bed (two bed models, exactly
 // one shown) and confirms; upright is right for a breathless patient. While the exercise is
-// shown both beds pulse a green glow. Once the student has confirmed, the bed button and the
-// confirm button are ignored until the exercise is shown again (the verdict gate): the graph
-// hides it and plays the verdict, and a second tap must not judge again.
+// shown both beds pulse a green glow. The switch's caption says what a tap will do. Once the
+// student has confirmed, the bed button and the confirm button are ignored until the exercise
+// is shown again (the verdict gate): the graph hides it and plays the verdict, and a second tap
+// must not judge again.
 #include <memory>
+#include <string>
 
 #include "engine/anim/Animation.h"
 #include "engine/math/Color.h"
@@ -15,8 +17,9 @@
 #include "game/flow/VerdictGate.h"
 
 namespace engine {
+class Label;
 class OperationRegistry;
-}
+}  // namespace engine
 
 namespace ward {
 
@@ -32,6 +35,11 @@ public:
     bool isGrowing = true;
     engine::Color blinkingColor = engine::Color::Black();
     float rate = 0.6666667f;
+    engine::Handle<engine::Label> switchLabel;  // the caption of the raise / lower button
+
+    // What the switch says while the flat bed is shown, and while the raised one is (content).
+    std::string raiseCaption;
+    std::string lowerCaption;
 
     void SetBedUp(bool isUp);
     void SwitchBed();
@@ -50,6 +58,7 @@ private:
     void SetEmission(engine::Color c);
 
     VerdictGate verdict_;
+    void UpdateCaption();
 };
 
 }  // namespace ward

@@ -11,6 +11,7 @@
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/ui/ControllerManager.h"
 #include "game/ui/DialogControl.h"
+#include "game/ward/BedsideMonitor.h"
 
 namespace ward {
 
@@ -28,6 +29,15 @@ void NS1A_ECGDragDropControl::SelectObject(int number) {
         return;
     }
     isSelected[static_cast<std::size_t>(number)] = true;
+    if (BedsideMonitor* m = monitor.Get()) {
+        // The same numbers as the readings above.
+        if (number == 0) m->ShowBloodPressure("120/70");
+        if (number == 1) {
+            m->ShowEcg();
+            m->ShowPulse("90");
+        }
+        if (number == 2) m->ShowSpO2("94%");
+    }
     if (DialogControl* dialog = ManagerCenter::controllerManager().dialogController())
         dialog->SetupAndPlayDialog(Enums::DialogPortrait::Player, false, false, message[static_cast<std::size_t>(number)],
                                    engine::Callback::Of(this, &NS1A_ECGDragDropControl::DialogCallback), engine::Callback());
@@ -51,6 +61,20 @@ void NS1A_ECGDragDropSurface::OnDrop(engine::GameObject* dropObject) {
     if (!ecgDragDropControl) {
         engine::Log::Error("{}: no monitoring exercise to tell", DebugName());
         return;
+    }
+    // Attached: it stays on the patient (the surface keeps it) where that device goes, without
+    // its caption, and once it has been put down it is not picked up again.
+    if (auto* item = dropObject->GetComponent<engine::DragDropItem>()) {
+        engine::Handle<engine::DragDropItem> held(item);
+        engine::Vec3 spot = index >= 0 && index < static_cast<int>(kSpots.size()) ? kSpots[static_cast<std::size_t>(index)]
+                                                                                  : engine::Vec3{};
+        item->released.Subscribe([held, spot](engine::DragDropItem*, engine::GameObject*) {
+            if (!held) return;
+            held->SetEnabled(false);
+            held->transform().SetLocalPosition(spot);
+            held->transform().SetLocalScale({0.6f, 0.6f, 1});
+            if (engine::GameObject* caption = held->gameObject().Find("Caption")) caption->SetActive(false);
+        }, this);
     }
     ecgDragDropControl->SelectObject(index);
 }

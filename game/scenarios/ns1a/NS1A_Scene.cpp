@@ -23,6 +23,7 @@
 #include "game/scenarios/ns1a/BedAdjustment.h"
 #include "game/scenarios/ns1a/NS1A_ABG.h"
 #include "game/scenarios/ns1a/NS1A_BedAdjustmentControl.h"
+#include "game/ward/BedsideMonitor.h"
 #include "game/scenarios/ns1a/NS1A_DoctorMovement.h"
 #include "game/scenarios/ns1a/NS1A_ECGDragDropControl.h"
 #include "game/scenarios/ns1a/NS1A_FixMaskAnimation.h"
@@ -96,8 +97,12 @@ NS1A_BedAdjustmentControl* BedExercise(PanelBuilder& ui, GameObject* uiRoot, con
     root->AddComponent<ObjectVisibility>();
     ui.AddSprite("Card", "panel_exercise", {340, 330}, 0, root, {440, 90});
     ui.AddLabel("Instruction", words.Text("BedExercise/Instruction"), 24, 1, root, {440, 190}, {300, 110});
-    ui.AddButton("BedButton", words.Text("BedExercise/BedButton"), {290, 80}, 2, root, {440, 70},
-                 Callback::Of(bed, &NS1A_BedAdjustmentControl::SwitchBed), "button_exercise");
+    // The switch's caption says what a tap will do: raise the head of the bed, or lower it.
+    bed->raiseCaption = words.Text("BedExercise/RaiseButton");
+    bed->lowerCaption = words.Text("BedExercise/LowerButton");
+    engine::Button* sw = ui.AddButton("BedButton", bed->raiseCaption, {290, 80}, 2, root, {440, 70},
+                                      Callback::Of(bed, &NS1A_BedAdjustmentControl::SwitchBed), "button_exercise");
+    bed->switchLabel = sw->gameObject().GetComponentInChildren<engine::Label>();
     ui.AddButton("DoneButton", words.Text("BedExercise/DoneButton"), {200, 70}, 2, root, {440, -30},
                  Callback::Of(bed, &NS1A_BedAdjustmentControl::OnClick_NextButton), "button_exercise");
     root->SetActive(false);
@@ -121,7 +126,10 @@ NS1A_ECGDragDropControl* MonitoringExercise(PanelBuilder& ui, GameObject* uiRoot
     }
     engine::Sprite* area = ui.AddSprite("PatientDropArea", "patient_torso", {380, 380}, 1, root, {290, 75});
     area->raycastTarget = true;
-    area->gameObject().AddComponent<NS1A_ECGDragDropSurface>()->ecgDragDropControl = control;
+    auto* surface = area->gameObject().AddComponent<NS1A_ECGDragDropSurface>();
+    surface->ecgDragDropControl = control;
+    surface->keepItem = true;
+    control->monitor = BedsideMonitor::Build(*uiRoot, kExerciseDepth - 1);
     root->SetActive(false);
     return control;
 }
@@ -239,12 +247,16 @@ void BuildNS1AScene(engine::Scene& scene) {
     Vec3 faceLying = b + kLyingPlace + Vec3{0, 0.25f, -0.85f};
     Vec3 faceSitting = b + kUprightPlace + Vec3{0, 0.85f, 0.15f};
     auto* nurseWp = ward.AddWaypoint("Nurse", b + Vec3{2.6f, 1.6f, 3.2f}, ward.nurseBedside->transform().position() + Vec3{0, 1.5f, 0});
-    auto* doctorWp = ward.AddWaypoint("Doctor", b + Vec3{2.8f, 1.6f, 1.6f}, ward.doctorBedside->transform().position() + Vec3{0, 1.5f, 0});
+    // Inside bed space 2's curtain, which would stand between.
+    auto* doctorWp = ward.AddWaypoint("Doctor", b + Vec3{2.0f, 1.65f, 2.0f}, ward.doctorBedside->transform().position() + Vec3{0, 1.5f, 0});
     auto* faceSitWp = ward.AddWaypoint("PatientFaceSit", faceSitting + Vec3{0.6f, 0.1f, 1.3f}, faceSitting);
     auto* faceLyingWp = ward.AddWaypoint("PatientFaceLaydown", faceLying + Vec3{0.8f, 0.7f, 0.9f}, faceLying);
     auto* bodyWp = ward.AddWaypoint("PatientBody", b + Vec3{1.8f, 1.7f, 1.8f}, b + Vec3{0, 0.8f, -0.2f});
     auto* ecgWp = ward.AddWaypoint("ECG", b + Vec3{1.5f, 1.7f, 0.6f}, b + Vec3{0.85f, 1.5f, -0.95f});
-    auto* bedWp = ward.AddWaypoint("Bed", b + Vec3{2.2f, 1.9f, 2.8f}, b + Vec3{0, 0.6f, 0});
+    // From the side, level with the head end: the raised back rest shows in profile on the left
+    // of the picture, clear of the exercise card; the nurse at the foot stands aside, and bed space
+    // 2's curtain stays behind the camera.
+    auto* bedWp = ward.AddWaypoint("Bed", b + Vec3{2.0f, 1.9f, -0.5f}, b + Vec3{0, 0.6f, 0.1f});
 
     // --- the exercises ----------------------------------------------------------------------
     NS1A_BedAdjustmentControl* bedExercise = BedExercise(ui, ward.uiRoot, words);
@@ -297,7 +309,7 @@ void BuildNS1AScene(engine::Scene& scene) {
 void RegisterNS1AContent(engine::Engine& engine) {
     engine.scenes().Register("NS1A", BuildNS1AScene);
     using K = ContentField::Kind;
-    std::vector<ContentField> fields{{"BedExercise/Instruction", K::Text},     {"BedExercise/BedButton", K::Text},
+    std::vector<ContentField> fields{{"BedExercise/Instruction", K::Text},     {"BedExercise/RaiseButton", K::Text}, {"BedExercise/LowerButton", K::Text},
                                      {"BedExercise/DoneButton", K::Text},      {"MonitoringExercise/Instruction", K::Text},
                                      {"LungExercise/Instruction", K::Text},    LungOrder(1),
                                      LungOrder(2),                             {"ABGExercise/Button", K::Text}};

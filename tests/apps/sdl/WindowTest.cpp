@@ -215,6 +215,43 @@ TEST_F(WindowTest, AsthmaSceneDrawsTheWardIn3D) {
     EXPECT_GT(notClear, (img.w() / 8) * (img.h() / 8) / 2);
 }
 
+// Once the devices are on the patient the bedside monitor shows their readings and the ECG
+// trace, over its screen in the 3D ward, and keeps showing them after the exercise.
+TEST_F(WindowTest, TheBedsideMonitorShowsTheReadingsOfTheDevicesOnThePatient) {
+    std::filesystem::path script = dir / "monitor.txt", png = dir / "monitor.png";
+    std::ofstream out(script);
+    out << "wait-visible UIRoot/Panel_Dialog/Box/NextButton 900\n"
+           "call SceneInitializer LookAt_ECG\n"
+           "call ECGExercise ShowECGDragDrop\n";
+    for (int i = 0; i < 3; ++i)
+        out << "drag UIRoot/ECGExercise/Devices/" << i << " UIRoot/ECGExercise/PatientDropArea\n"
+            << "wait-visible UIRoot/Panel_Dialog/Box/NextButton 900\n"
+            << "tap UIRoot/Panel_Dialog/Box/NextButton\n";
+    out << "wait 1.5\n";
+    out.close();
+    Result r = Window(dir, "--scene NS1A --dt 0.0166667 --frames 2 --dump-ui --script " + script.string() + " --screenshot " + png.string());
+    ASSERT_EQ(r.status, 0) << dir.Read("stderr.txt");
+    const std::string display = "UIRoot/BedsideMonitorDisplay/Display";
+    for (auto [path, text] : {std::pair{"/BP", "BP 120/70"}, std::pair{"/Pulse", "HR 90"}, std::pair{"/SpO2", "SpO2 94%"}}) {
+        const nlohmann::json* label = Widget(r.state, display + path);
+        ASSERT_TRUE(label) << path << " not shown: " << r.state["ui"].dump();
+        EXPECT_EQ((*label)["text"], text);
+    }
+    const nlohmann::json* trace = Widget(r.state, display + "/EcgTrace");
+    ASSERT_TRUE(trace);
+    Image img = Load(png);
+    ASSERT_TRUE(img.surface);
+    // The trace is drawn: bright green on the dark face.
+    PixelRect t = ToPixels(r.state, (*trace)["rect"]);
+    int green = 0;
+    for (int y = t.y0; y < t.y1; ++y)
+        for (int x = t.x0; x < t.x1; ++x) {
+            auto c = img.At(x, y);
+            green += c[1] > 180 && c[0] < 150 && c[2] < 170;
+        }
+    EXPECT_GT(green, 20) << "no ECG trace where the layout puts it";
+}
+
 // Panels of light paper over the ward: their text must be dark ink, or it does not read.
 TEST_F(WindowTest, TextOnThePanelsOverTheWardIsDarkInk) {
     struct Case {

@@ -4,6 +4,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Panel.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/Toggle.h"
@@ -166,6 +167,42 @@ TEST_F(InputFieldTest, TapFocusesTypingEditsAndEnterSubmits) {
     Tap({0, 0});
     Tap({400, 300});
     EXPECT_FALSE(field->isSelected());
+}
+
+// Select All marks the whole text: typing or Backspace replaces it, a move unmarks it. Tab
+// moves the focus to the next field of the same panel, round to the first.
+TEST_F(InputFieldTest, SelectAllReplacesTheTextAndTabMovesToTheNextField) {
+    Tap({0, 0});
+    Type("Ana Lim");
+    Key(Key::SelectAll);
+    EXPECT_TRUE(field->allSelected());
+    Type("Bo");
+    EXPECT_EQ(field->value(), "Bo");
+    Key(Key::SelectAll);
+    Key(Key::Backspace);
+    EXPECT_EQ(field->value(), "");
+    Type("Cy");
+    Key(Key::SelectAll);
+    Key(Key::Left);
+    Type("x");
+    EXPECT_EQ(field->value(), "Cxy");
+
+    // Two more fields: one on the same panel, one on another.
+    root->gameObject().AddComponent<Panel>();
+    Sprite* second = Make<Sprite>("Second", nullptr, {0, -100}, {320, 60});
+    auto* next = second->gameObject().AddComponent<InputField>();
+    GameObject* other = Object("OtherPanel");
+    other->AddComponent<Panel>();
+    auto* elsewhere = Make<Sprite>("Elsewhere", other, {0, -200}, {320, 60})->gameObject().AddComponent<InputField>();
+    Frames(1);
+    Tap({0, 0});
+    Key(Key::Tab);
+    EXPECT_EQ(ui().focus(), next);
+    Type("y");
+    EXPECT_EQ(next->value(), "y");
+    Key(Key::Tab);
+    EXPECT_EQ(ui().focus(), field);  // round, and never to the other panel's field
+    EXPECT_NE(ui().focus(), elsewhere);
 }
 
 TEST_F(InputFieldTest, LimitCountsCharactersAndPasswordsAreMasked) {

@@ -186,6 +186,31 @@ TEST_F(LabelTest, OverflowModesDecideSizeAndWhatIsShown) {
     EXPECT_EQ(Text("fits", 40, 20, Label::Overflow::ShrinkContent)->finalFontSize(), 10);
 }
 
+// With a smallest text size, a root scaled down (a portrait screen fitting the 1280 x 720
+// design) raises the fonts to it; a label that shrinks to fit may still go below rather than
+// cut its text. Back on the design's own screen the fonts are the design's again.
+TEST_F(LabelTest, FontsRiseToTheSmallestTextOnAScaledDownScreen) {
+    root->fitWidth = true;
+    root->fitHeight = true;
+    engine.application().SetScreenSize(480, 720);  // 0.375 pixels per unit
+    ui().minTextPixels = 14;
+    Frames(1);
+    Label* body = Text("one two three four five", 400, 400, Label::Overflow::ClampContent);
+    body->SetFontSize(28);
+    Label* tight = Text("one two three four five six", 100, 20, Label::Overflow::ShrinkContent);
+    Frames(1);
+    EXPECT_EQ(body->effectiveFontSize(), 38);  // 14 px / 0.375, rounded up
+    EXPECT_EQ(body->finalFontSize(), 38);
+    EXPECT_GE(body->finalFontSize() * 0.375f, 14);
+    EXPECT_FALSE(body->clipped());
+    EXPECT_LT(tight->finalFontSize(), 38);  // shrinks below rather than cut
+    EXPECT_FALSE(tight->clipped());
+    EXPECT_EQ(body->LinesThatFit(), 10);  // 400 / 38
+    engine.application().SetScreenSize(1280, 720);
+    Frames(1);
+    EXPECT_EQ(body->finalFontSize(), 28);
+}
+
 TEST_F(LayoutTest, AtlasSizesSpritesAndRefusesUnknownNames) {
     auto atlas = Atlas::Parse(R"({"name":"NS1A","sprites":{"panel_option":{"width":64,"height":32,"border":[8,8,8,8]},
                                   "tab":{"width":10,"height":12}}})",

@@ -100,4 +100,48 @@ TEST_F(ScrollViewTest, MovingTheBarScrollsTheContent) {
     EXPECT_FLOAT_EQ(Offset(), 150);
 }
 
+// The wheel scrolls the list under the pointer, also between its rows; the arrow keys scroll
+// the list under the pointer while no field is being typed into; both stop at the ends.
+TEST_F(ScrollViewTest, WheelAndArrowKeysScrollTheListUnderThePointer) {
+    scroll->scrollStep = 50;
+    auto wheel = [&](Vec2 at, float notches) {
+        InputEvent e;
+        e.type = InputEvent::Type::Scroll;
+        e.position = Screen(at);
+        e.scroll = {0, notches};
+        engine.input().Queue(e);
+        Frames(1);
+    };
+    wheel({0, 0}, -1);  // towards the user: further down the list
+    EXPECT_FLOAT_EQ(Offset(), 50);
+    wheel({0, 0}, -10);
+    EXPECT_FLOAT_EQ(Offset(), 300);  // the end
+    EXPECT_NEAR(bar->value(), 1, 1e-5);
+    wheel({400, 0}, 1);  // not over the list: nothing
+    EXPECT_FLOAT_EQ(Offset(), 300);
+    Press({0, 0}, InputEvent::Type::PointerMove);  // the pointer back over the list
+    Frames(1);
+    engine.input().QueueKeyPress(Key::Up);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Offset(), 250);
+    wheel({0, 0}, 10);
+    EXPECT_FLOAT_EQ(Offset(), 0);  // the start
+}
+
+// With hideBarsIfFits the bar shows only while the content is longer than the region.
+TEST_F(ScrollViewTest, TheBarHidesWhileTheContentFits) {
+    scroll->hideBarsIfFits = true;
+    view->SetActive(false);
+    view->SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(bar->gameObject().activeSelf());
+    for (int i = 1; i < 5; ++i) engine.Destroy(view->Find("Row" + std::to_string(i)));
+    Frames(1);
+    view->SetActive(false);
+    view->SetActive(true);
+    Frames(2);
+    EXPECT_FALSE(bar->gameObject().activeSelf());
+    EXPECT_FALSE(scroll->ScrollSteps(1));  // nothing to scroll
+}
+
 }  // namespace

@@ -35,6 +35,8 @@ protected:
     static constexpr const char* kPopUp = "UIRoot/Panel_PopMsg";
     static constexpr const char* kPopUpText = "UIRoot/Panel_PopMsg/Window/MsgLabel";
     static constexpr const char* kPopUpCaption = "UIRoot/Panel_PopMsg/Window/OKButton/Label";
+    static constexpr const char* kConfirm = "UIRoot/Panel_Confirmation";
+    static constexpr const char* kConfirmText = "UIRoot/Panel_Confirmation/Window/MsgLabel";
 
     RecordingNetwork* net = nullptr;
     ward::Menu_PanelControl* control = nullptr;

@@ -18,7 +18,9 @@
 #include "engine/widgets/Utf8.h"
 #include "game/records/CommonFunction.h"
 #include "game/core/LevelManager.h"
+#include "game/menu/ClearData.h"
 #include "game/menu/DottedVersion.h"
+#include "game/menu/Menu_EnterName.h"
 #include "game/menu/Menu_Login.h"
 #include "game/records/GameRecord.h"
 #include "game/records/GameRecordNetwork.h"
@@ -81,12 +83,14 @@ TEST_F(MenuTest, NameEntryStoresTheTrimmedNameAndANewNameStartsTheDeviceAfresh) 
     const std::string input = std::string(kEnterName) + "/Window/NameInput";
     EXPECT_EQ(Text(input), "Ana Lim");  // the stored name is offered
 
-    // Empty, or only spaces: ignored.
+    // Empty, or only spaces: ignored, and the student is told why.
     for (const char* nothing : {"", "   "}) {
         driver.FindPath(input)->GetComponent<engine::InputField>()->SetValue(nothing);
         Tap("Submit", true);
         EXPECT_TRUE(Shown(kEnterName)) << '"' << nothing << '"';
         EXPECT_FALSE(GlobalBool("loginDone"));
+        EXPECT_EQ(Text(kPopUpText), ward::Menu_EnterName::kNoName);
+        Tap("OK", true);
     }
 
     // The same name after trimming keeps every preference.
@@ -283,7 +287,7 @@ TEST_F(MenuTest, ReportLinkOpensTheReportPageSetting) {
     EXPECT_EQ(engine.application().OpenedURLs(), std::vector<std::string>{"https://security.example.edu/report"});
 }
 
-TEST_F(MenuTest, ClearingDataKeepsTheSignInAndRemovesOnlyThatStudentsRecords) {
+TEST_F(MenuTest, ClearingDataAsksFirstKeepsTheSignInAndRemovesOnlyThatStudentsRecords) {
     StartMenu(false);
     GameRecord& records = ManagerCenter::gameManager()->gameRecord();
     auto record = [](const char* name, const char* game) {
@@ -306,6 +310,11 @@ TEST_F(MenuTest, ClearingDataKeepsTheSignInAndRemovesOnlyThatStudentsRecords) {
         Type(input, "Nobody");
         std::filesystem::remove(records.recordDataPath);
         Tap(button);
+        EXPECT_EQ(Text(kConfirmText), "Clear the data of Nobody? Nobody has no records on this device; only the settings will be cleared.");
+        EXPECT_TRUE(Prefs().HasKey("playerName")) << "nothing is cleared before OK";
+        Tap(std::string(kConfirm) + "/Window/OKButton");
+        EXPECT_EQ(Text(kPopUpText), "The settings were cleared. Nobody had no records on this device.");
+        Tap(std::string(kPopUp) + "/Window/OKButton");
         EXPECT_TRUE(std::filesystem::exists(records.recordDataPath)) << "rewritten when nothing matches";
         EXPECT_EQ(records.recordList().size(), 3u);
         engine::Preferences onDisk(Prefs().File());
@@ -315,8 +324,26 @@ TEST_F(MenuTest, ClearingDataKeepsTheSignInAndRemovesOnlyThatStudentsRecords) {
         EXPECT_EQ(Text(input), "");  // emptied
     }
 
+    // Cancel keeps everything; an empty name says what is missing.
     Type(input, "Ana Lim");
     Tap(button);
+    EXPECT_EQ(Text(kConfirmText), "Clear the data of Ana Lim? 2 records will be deleted.");
+    Tap(std::string(kConfirm) + "/Window/CancelButton");
+    EXPECT_EQ(records.recordList().size(), 3u);
+    EXPECT_EQ(Text(input), "Ana Lim");
+    Type(input, "");  // focus; then Ctrl+A and Backspace empty it
+    driver.Key(engine::Key::SelectAll);
+    driver.Key(engine::Key::Backspace);
+    ASSERT_EQ(Text(input), "");
+    Tap(button);
+    EXPECT_FALSE(driver.IsVisible(driver.FindPath(kConfirm)));
+    EXPECT_EQ(Text(kPopUpText), ward::ClearData::kNoName);
+    Tap(std::string(kPopUp) + "/Window/OKButton");
+
+    Type(input, "Ana Lim");
+    Tap(button);
+    Tap(std::string(kConfirm) + "/Window/OKButton");
+    EXPECT_EQ(Text(kPopUpText), "The data of Ana Lim was cleared: 2 records deleted.");
     GameRecord reread(engine.Service<engine::Platform>().dataDirectory());
     ASSERT_EQ(reread.recordList().size(), 1u);
     EXPECT_EQ(reread.recordList()[0].studentName, "Bo Tan");

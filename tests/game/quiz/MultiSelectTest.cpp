@@ -82,6 +82,27 @@ TEST_F(MultiSelectTest, SubmitShowsWhileSomethingIsTickedAndTicksOutliveAWrongAn
 }
 
 // Made for each question and destroyed when it closes: the next one starts from nothing.
+// After a submit each ticked row shows whether it was right; a new tick clears the marks;
+// after the last try the right rows are marked as well.
+TEST_F(MultiSelectTest, TickedRowsShowTheVerdictAndTheLastTryShowsTheRightOnes) {
+    MCQMultiSelectControl* p = Open();
+    ASSERT_NE(p, nullptr);
+    auto row = [&](int n) { return SpriteName(kGrid + std::to_string(n)); };
+    Tick(2);
+    Tick(3);
+    Tap(kSubmit);
+    EXPECT_EQ(row(2), "panel_option_right");
+    EXPECT_EQ(row(3), "panel_option_wrong");
+    EXPECT_EQ(row(4), "panel_option");  // a right one not ticked is not given away
+    Tick(3);  // untick: the marks go
+    EXPECT_EQ(row(2), "panel_option");
+    EXPECT_EQ(row(3), "panel_option");
+    p->ShowCorrectAnswer();
+    EXPECT_EQ(row(2), "panel_option_right");
+    EXPECT_EQ(row(4), "panel_option_right");
+    EXPECT_EQ(row(1), "panel_option");
+}
+
 TEST_F(MultiSelectTest, ClosingDestroysThePanel) {
     MCQMultiSelectControl* p = Open();
     Tick(2);

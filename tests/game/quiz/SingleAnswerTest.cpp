@@ -60,21 +60,34 @@ TEST_F(SingleAnswerTest, TextQuestionHighlightsOneRowAndJudgesEachSubmit) {
     EXPECT_EQ(SpriteName(kRows + "Option3"), "panel_option_selected");
     EXPECT_EQ(mcq->optionButton[2]->normalSprite(), "panel_option_selected");
 
-    // By the time the verdict runs the highlight is gone and the button hidden.
+    // By the time the verdict runs the highlight is gone (the row shows the verdict) and the
+    // button hidden.
     verdicts->seen = [&] {
         EXPECT_EQ(mcq->selectedAnswer, -1);
         EXPECT_FALSE(mcq->submitButtonSprite->gameObject().activeSelf());
-        EXPECT_EQ(mcq->optionSprite[2]->spriteName(), "panel_option");
+        for (auto& row : mcq->optionSprite) EXPECT_NE(row->spriteName(), "panel_option_selected");
     };
     Tap(kSubmit);
     EXPECT_EQ(verdicts->wrong, 1);
     EXPECT_EQ(verdicts->right, 0);
     EXPECT_TRUE(Shown("UIRoot/Panel_MCQ"));
     EXPECT_EQ(mcq->optionButton.size(), 5u);
+    // After the verdict the submitted row shows it; choosing again clears the mark.
+    EXPECT_EQ(SpriteName(kRows + "Option3"), "panel_option_wrong");
     Tap("Breathing", true);
+    EXPECT_EQ(SpriteName(kRows + "Option3"), "panel_option");
+    EXPECT_EQ(SpriteName(kRows + "Option2"), "panel_option_selected");
     Tap(kSubmit);
     EXPECT_EQ(verdicts->right, 1);
     EXPECT_EQ(verdicts->wrong, 1);
+    EXPECT_EQ(SpriteName(kRows + "Option2"), "panel_option_right");
+    EXPECT_EQ(mcq->optionButton[1]->normalSprite(), "panel_option_right");
+    // After the last try the right row is marked beside the wrong one.
+    Tap("Airway", true);
+    Tap(kSubmit);
+    mcq->ShowCorrectAnswer();
+    EXPECT_EQ(SpriteName(kRows + "Option1"), "panel_option_wrong");
+    EXPECT_EQ(SpriteName(kRows + "Option2"), "panel_option_right");
 
     // Closed and opened without a new setup: no rows, nothing to judge.
     mcq->CloseMCQ();
@@ -84,7 +97,7 @@ TEST_F(SingleAnswerTest, TextQuestionHighlightsOneRowAndJudgesEachSubmit) {
     EXPECT_EQ(mcq->correctAnswer, -1);
     mcq->OnClick_Submit();
     EXPECT_TRUE(log.Contains("Question is not setup. Use \"SetupMCQ()\" to setup the question.", engine::LogLevel::Error));
-    EXPECT_EQ(verdicts->right + verdicts->wrong, 2);
+    EXPECT_EQ(verdicts->right + verdicts->wrong, 3);
     Frames(1);
     EXPECT_EQ(driver.FindPath(kRows + "Option1"), nullptr);  // the old rows are gone
 
@@ -148,7 +161,8 @@ TEST_F(SingleAnswerTest, LongTextQuestionUsesItsFixedRows) {
     EXPECT_EQ(driver.FindText("o5"), nullptr);
 }
 
-// Pictures tint green when highlighted; the layout follows the background's width on screen.
+// A chosen picture is tinted blue, never the green of a right one; after the submit the
+// picture shows the verdict. The layout follows the background's width on screen.
 TEST_F(SingleAnswerTest, PictureQuestionTintsTheHighlightAndScalesToTheBackground) {
     auto* p = Panel<MCQImageControl>(RP::MCQImage);
     const std::string grid = "UIRoot/Panel_MCQImage/Window/ImageGrid/";
@@ -158,13 +172,17 @@ TEST_F(SingleAnswerTest, PictureQuestionTintsTheHighlightAndScalesToTheBackgroun
     EXPECT_FALSE(Shown(grid + "Option4"));
     EXPECT_EQ(SpriteName(grid + "Option2"), "b");
     Tap(grid + "Option2");
-    EXPECT_EQ(Tint(grid + "Option2"), (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(Tint(grid + "Option2"), MCQImageControl::kChosenTint);
+    EXPECT_NE(MCQImageControl::kChosenTint, MCQImageControl::kRightTint);
+    Tap("UIRoot/Panel_MCQImage/Window/SubmitButton");
+    EXPECT_EQ(verdicts->wrong, 1);
+    EXPECT_EQ(Tint(grid + "Option2"), MCQImageControl::kWrongTint);
     Tap(grid + "Option3");
     EXPECT_EQ(Tint(grid + "Option2"), engine::Color::White());
-    EXPECT_EQ(Tint(grid + "Option3"), (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(Tint(grid + "Option3"), MCQImageControl::kChosenTint);
     Tap("UIRoot/Panel_MCQImage/Window/SubmitButton");
     EXPECT_EQ(verdicts->right, 1);
-    EXPECT_EQ(Tint(grid + "Option3"), engine::Color::White());
+    EXPECT_EQ(Tint(grid + "Option3"), (engine::Color{0, 1, 0, 1}));
 
     p->CloseMCQ();
     p->backgroundSprite->SetWidth(899.25f);  // three quarters of the reference width

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelFixture.h"
+#include "engine/widgets/Widget.h"
 #include "game/ui/DialogControl.h"
 
 using namespace ward;
@@ -141,6 +142,75 @@ TEST_F(DialogTest, PlayingWithoutASetUpLineOnlyLogs) {
     Next();
     dialog->PlayDialog();
     EXPECT_TRUE(log.Contains("set the dialog up first", engine::LogLevel::Error));
+    EXPECT_FALSE(Shown("UIRoot/Panel_Dialog"));
+}
+
+}  // namespace
+
+namespace {
+
+// A line longer than the box makes the box grow, and what still does not fit is shown in
+// pages, none of it cut; only the last page's next button runs the action. The speaker's name
+// heads the text.
+TEST_F(DialogTest, ALongLineGrowsTheBoxThenShowsInPagesAndTheActionRunsAfterTheLast) {
+    auto* box = driver.FindPath("UIRoot/Panel_Dialog/Box")->GetComponent<engine::Widget>();
+    const float height = box->height();
+    std::string line;
+    for (int i = 1; i <= 150; ++i) line += "word" + std::to_string(i) + " ";
+    line += "end.";
+    ui().ShowDialog(Portrait::Doctor, false, true, line);
+    EXPECT_EQ(Text("UIRoot/Panel_Dialog/Box/Name"), "Doctor");
+    ASSERT_GE(dialog->pages().size(), 2u);
+    std::string seen;
+    for (std::size_t p = 0; p < dialog->pages().size(); ++p) {
+        Frames(1);
+        Tap("UIRoot/Panel_Dialog/Box");
+        ASSERT_FALSE(dialog->isTyping());
+        EXPECT_EQ(dialog->page(), static_cast<int>(p));
+        EXPECT_FALSE(dialog->textLabel->clipped()) << "page " << p;
+        EXPECT_EQ(graph->CurrentState(), "Idle") << "the action waits for the last page";
+        seen += dialog->textLabel->processedText() + "\n";
+        Tap(kNextButton);
+    }
+    EXPECT_EQ(graph->CurrentState(), "NextAction");
+    // Every word, in order, on some page.
+    std::string words;
+    for (char c : seen) words += c == '\n' ? ' ' : c;
+    EXPECT_EQ(words, line + " ");
+
+    // A short line stays one page, typed as given, in a box of the template's height.
+    ui().ShowDialog(Portrait::Nurse, false, true, "Short.");
+    EXPECT_EQ(dialog->pages(), std::vector<std::string>{"Short."});
+    Frames(1);
+    EXPECT_FLOAT_EQ(box->height(), height);
+
+    // Six lines: the box grows and the line is one page.
+    std::string six;  // words too wide to share a line
+    for (int i = 0; i < 6; ++i) six += (i ? " " : "") + std::string(54, static_cast<char>('a' + i));
+    ui().ShowDialog(Portrait::Nurse, false, true, six);
+    Tap("UIRoot/Panel_Dialog/Box");  // no need to wait for the typing
+    ASSERT_FALSE(dialog->isTyping());
+    EXPECT_EQ(dialog->pages().size(), 1u);
+    EXPECT_GT(box->height(), height);
+    EXPECT_FALSE(dialog->textLabel->clipped());
+    Tap(kNextButton);
+    EXPECT_FALSE(Shown("UIRoot/Panel_Dialog"));
+
+    EXPECT_EQ(Text("UIRoot/Panel_Dialog/Box/Name"), "Nurse");
+}
+
+// A click on the box while a line types shows it whole; the next click goes on.
+TEST_F(DialogTest, AClickOnTheBoxFinishesTypingAndTheNextGoesOn) {
+    ui().ShowDialog(Portrait::Nurse, false, true, "Good morning, I am your nurse today.");
+    Frames(2);
+    ASSERT_TRUE(dialog->isTyping());
+    Tap("UIRoot/Panel_Dialog/Box");
+    EXPECT_FALSE(dialog->isTyping());
+    EXPECT_EQ(Text(kDialogText), "Good morning, I am your nurse today.");
+    EXPECT_TRUE(Visible(dialog->nextButtonSprite));
+    EXPECT_EQ(graph->CurrentState(), "Idle");
+    Tap("UIRoot/Panel_Dialog/Box");
+    EXPECT_EQ(graph->CurrentState(), "NextAction");
     EXPECT_FALSE(Shown("UIRoot/Panel_Dialog"));
 }
 

@@ -90,6 +90,12 @@ TEST_F(MenuRooms, RefusedLoginThenTheLobbyOfTheChosenScenario) {
 
     // Back leaves the room server (once the lobby has its proposed room name).
     ASSERT_TRUE(Run([&] { return !Shown("UIRoot/Panel_Multiplayer/Loading"); }));
+    // The list is labelled and says it is empty; Join with nothing chosen says why not.
+    EXPECT_EQ(Text("UIRoot/Panel_Multiplayer/RoomList/RoomListTitle"), "Open rooms");
+    EXPECT_TRUE(Shown("UIRoot/Panel_Multiplayer/RoomList/RoomListBackground/EmptyList"));
+    Tap("Join Room", true);
+    EXPECT_EQ(Text(kPopUpText), ward::Menu_SelectRoom::kJoinNothing);
+    Tap("OK", true);
     Tap("UIRoot/Panel_Multiplayer/BackButton");
     EXPECT_EQ(ShownPanels(), std::vector<std::string>{"Panel_SelectGame"});
     EXPECT_FALSE(client->client()->IsConnected());

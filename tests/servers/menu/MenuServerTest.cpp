@@ -169,6 +169,14 @@ TEST_F(MenuServer, MenuScriptsPlayAgainstTheServer) {
     EXPECT_EQ(signin.status, 0) << signin.err;
     EXPECT_NE(signin.out.find("\"playerName\": \"Mei Tan\""), std::string::npos) << signin.out;
 
+    // The forms by keyboard and Clear Data, on a device of their own that holds one record.
+    std::filesystem::path forms = dir / "forms";
+    std::filesystem::create_directories(forms);
+    ASSERT_EQ(std::system((env + WARDSIM_BINARY " records add '" + kRecord + "' --data-dir '" + forms.string() + "' >/dev/null").c_str()), 0);
+    ScriptRun keyboard = PlayScript(forms, *server, "menu_forms.txt");
+    EXPECT_EQ(keyboard.status, 0) << keyboard.err;
+    EXPECT_NE(keyboard.out.find("\"playerName\": \"Mei Tan\""), std::string::npos) << keyboard.out;
+
     ASSERT_EQ(Announce("1.8", true), 0);
     ScriptRun forced = PlayScript(app, *server, "menu_mandatory_update.txt");
     EXPECT_EQ(forced.status, 0) << forced.err;

@@ -215,6 +215,67 @@ TEST_F(LinkTest, ServerTrustsOnlyTheConnectionForWhoIsAsking) {
     EXPECT_EQ(server->Wait(0), -1) << out;
 }
 
+// A write aimed at another room must land nowhere: not in that room, not in the writer's own,
+// and no update for either reaches anyone; the writer is told why.
+TEST_F(LinkTest, RoomVariablesForAnotherRoomAreRefusedAndLandNowhere) {
+    Recorder a, b, lobby;
+    LogIn(a, "Alice");
+    LogIn(b, "Bob");
+    LogIn(lobby, "Lobby");  // in no room: hears every room's news
+    Create(a, "Ward 1");
+    Join(b, "Ward 1");
+    const int ward1 = a.c.JoinedRoom()->id;
+    RawLink carol(server->port(), server->caFile().string());
+    ASSERT_TRUE(carol.Write(engine::room::Encode({engine::room::Type::Login, Object().PutText("zone", "kelvra").PutText("user", "Carol")})));
+    ASSERT_TRUE(carol.ReadUntil(engine::room::Type::LoginOk));
+    ASSERT_TRUE(carol.Write(engine::room::Encode({engine::room::Type::Extension, Object().PutText("cmd", "CreateCustomRoom").PutObject(
+        "params", Object().PutText("RoomName", "Ward 2").PutInt("MaxUser", 2).PutText("GroupId", "NS5A"))})));
+    Object joined;
+    ASSERT_TRUE(carol.ReadUntil(engine::room::Type::RoomJoined, &joined));
+    const int ward2 = joined.Child("room")->Int("id").value_or(0);
+    ASSERT_TRUE(Until([&] { return lobby.c.GetRoomByName("Ward 2") != nullptr; }));
+    std::vector<Recorder*> everyone{&a, &b, &lobby};
+    std::vector<int> updates;
+    for (auto* r : everyone) updates.push_back(r->Count(RoomEventType::RoomVariablesUpdate));
+
+    auto setVars = [&](int room, Object vars) {
+        return carol.Write(engine::room::Encode(
+            {engine::room::Type::SetRoomVariables, Object().PutInt("room", room).PutObject("vars", std::move(vars))}));
+    };
+    ASSERT_TRUE(setVars(ward1, Object().PutText("GameResult", "ResultPass")));
+    Object err;
+    ASSERT_TRUE(carol.ReadUntil(engine::room::Type::Error, &err)) << server->Output();
+    EXPECT_EQ(err.Text("error"), "You may only change the variables of the room you are in.");
+    // A write to her own room afterwards is the first and only update anyone gets.
+    ASSERT_TRUE(setVars(ward2, Object().PutInt("Marker", 1)));
+    Object own;
+    ASSERT_TRUE(carol.ReadUntil(engine::room::Type::RoomVariables, &own));
+    EXPECT_EQ(own.Int("room"), ward2);
+    EXPECT_EQ(*own.Child("vars"), Object().PutInt("Marker", 1));
+    ASSERT_TRUE(Until([&] {
+        for (std::size_t i = 0; i < everyone.size(); ++i)
+            if (everyone[i]->Count(RoomEventType::RoomVariablesUpdate) <= updates[i]) return false;
+        return true;
+    }));
+    Until([] { return false; }, 0.3);  // anything else in flight arrives meanwhile
+    for (std::size_t i = 0; i < everyone.size(); ++i) {
+        EXPECT_EQ(everyone[i]->Count(RoomEventType::RoomVariablesUpdate), updates[i] + 1) << i;
+        auto* e = everyone[i]->Last(RoomEventType::RoomVariablesUpdate);
+        EXPECT_EQ(e->room->name, "Ward 2") << i;
+        EXPECT_EQ(e->changedVars, std::vector<std::string>{"Marker"}) << i;
+    }
+    EXPECT_FALSE(a.c.JoinedRoom()->ContainsVariable("GameResult"));
+    EXPECT_FALSE(lobby.c.GetRoomByName("Ward 1")->ContainsVariable("GameResult"));
+    EXPECT_FALSE(lobby.c.GetRoomByName("Ward 2")->ContainsVariable("GameResult"));
+    // As the server keeps them: a newcomer's room list.
+    Recorder late;
+    LogIn(late, "Late");
+    ASSERT_TRUE(late.c.GetRoomByName("Ward 1") && late.c.GetRoomByName("Ward 2"));
+    EXPECT_FALSE(late.c.GetRoomByName("Ward 1")->ContainsVariable("GameResult"));
+    EXPECT_FALSE(late.c.GetRoomByName("Ward 2")->ContainsVariable("GameResult"));
+    EXPECT_TRUE(late.c.GetRoomByName("Ward 2")->ContainsVariable("Marker"));
+}
+
 TEST_F(LinkTest, TunnelAloneCarriesTheSameConversation) {
     auto o = server->Options();
     o.port = ClosedPort();

@@ -3,7 +3,9 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -122,6 +124,69 @@ int HttpsGet(const std::string&, int port, const std::string& caFile, const std:
     if (fd >= 0) close(fd);
     SSL_CTX_free(ctx);
     return status;
+}
+
+namespace {
+std::string Fingerprint(X509* cert) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (!cert || X509_digest(cert, EVP_sha256(), md, &n) != 1) return "";
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < n; ++i) out += hex[md[i] >> 4], out += hex[md[i] & 15];
+    return out;
+}
+}  // namespace
+
+std::string ServedCertificate(int port, const std::string& caFile) {
+    SSL_CTX* ctx = Context(caFile);
+    int fd = Connect(port);
+    SSL* ssl = fd >= 0 ? Handshake(fd, ctx) : nullptr;
+    std::string out;
+    if (ssl) {
+        X509* cert = SSL_get1_peer_certificate(ssl);
+        out = Fingerprint(cert);
+        X509_free(cert);
+        SSL_free(ssl);
+    }
+    if (fd >= 0) close(fd);
+    SSL_CTX_free(ctx);
+    return out;
+}
+
+std::string CertificateFingerprint(const std::string& pemFile) {
+    FILE* f = std::fopen(pemFile.c_str(), "r");
+    if (!f) return "";
+    X509* cert = PEM_read_X509(f, nullptr, nullptr, nullptr);
+    std::fclose(f);
+    std::string out = Fingerprint(cert);
+    X509_free(cert);
+    return out;
+}
+
+std::string HttpsRaw(int port, const std::string& caFile, const std::string& request, double seconds) {
+    SSL_CTX* ctx = Context(caFile);
+    int fd = Connect(port);
+    SSL* ssl = fd >= 0 ? Handshake(fd, ctx) : nullptr;
+    std::string reply;
+    if (ssl) {
+        SSL_write(ssl, request.data(), static_cast<int>(request.size()));
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (SSL_pending(ssl) == 0) {
+                pollfd p{fd, POLLIN, 0};
+                if (poll(&p, 1, 50) <= 0) continue;
+            }
+            char buf[4096];
+            int n = SSL_read(ssl, buf, sizeof buf);
+            if (n <= 0) break;
+            reply.append(buf, static_cast<std::size_t>(n));
+        }
+        SSL_free(ssl);
+    }
+    if (fd >= 0) close(fd);
+    SSL_CTX_free(ctx);
+    return reply;
 }
 
 RawLink::RawLink(int port, const std::string& caFile) {

@@ -45,6 +45,14 @@ bool PumpUntil(const std::function<void()>& pump, const std::function<bool()>& d
 int ClosedPort();
 // GET over TLS from the tunnel port; the status (0 on failure) and the body.
 int HttpsGet(const std::string& host, int port, const std::string& caFile, const std::string& target, std::string* body);
+// Sends `request` as it stands over TLS and returns all that comes back until the server closes
+// or `seconds` pass ("" when the TLS handshake fails, e.g. the certificate is not trusted).
+std::string HttpsRaw(int port, const std::string& caFile, const std::string& request, double seconds = 5);
+
+// The SHA-256 of the certificate the server at `port` presents ("" when the handshake fails),
+// and of the first certificate in a PEM file.
+std::string ServedCertificate(int port, const std::string& caFile);
+std::string CertificateFingerprint(const std::string& pemFile);
 
 // A blocking TLS connection that sends raw bytes and reads frames, for the bad-input cases.
 class RawLink {

@@ -140,6 +140,7 @@ TEST_P(LobbyTest, CreatorMakesARoomPartnerComesGoesAndTheGameStartsOnBoth) {
     EXPECT_EQ(Label("InRoom/InRoomName"), room);
     EXPECT_EQ(Label("InRoom/Player1/name"), "Ann");
     EXPECT_FALSE(Shown("UIRoot/Lobby/InRoom/StartButton"));
+    EXPECT_EQ(Label("InRoom/Hint"), ward::Menu_SelectRoom::kHostHint);
 
     // The partner finds the room in its list and joins: the start button appears here only.
     Connect(b, "Ben");
@@ -149,6 +150,7 @@ TEST_P(LobbyTest, CreatorMakesARoomPartnerComesGoesAndTheGameStartsOnBoth) {
     EXPECT_EQ(Label("InRoom/Player2/status"), "Ready");
     EXPECT_FLOAT_EQ(Alpha("InRoom/Player2/player"), 0.4f);
     EXPECT_TRUE(Shown("UIRoot/Lobby/InRoom/StartButton"));
+    EXPECT_EQ(Label("InRoom/Hint"), ward::Menu_SelectRoom::kPartnerHere);
     EXPECT_EQ(nb.GetAnotherUserName(), "Ann");
 
     b->LeaveRoom();
@@ -180,11 +182,13 @@ TEST_P(LobbyTest, JoinerPicksFromTheListBecomesPlayerOneWhenTheCreatorLeaves) {
     auto* lobby = ShowLobby(ward::Enums::Scene::NS5B);
     Settle(0.1);  // the overlay goes a moment after the lobby shows
     EXPECT_EQ(Label("RoomList/GameName"), "NS 5B - Cardiogenic & Anaphylactic Shock");
-    // Nothing picked yet: no join, no overlay.
+    // Nothing picked yet: no join, no overlay, and a pop-up says why.
     Tap("UIRoot/Lobby/RoomList/JoinButton");
     Settle(0.2);
     EXPECT_FALSE(Shown("UIRoot/Lobby/Loading"));
     EXPECT_FALSE(lobby->InsideRoom());
+    EXPECT_EQ(driver.ReadLabel("UIRoot/Panel_PopMsg/Window/MsgLabel", false).value_or(""), ward::Menu_SelectRoom::kJoinNothing);
+    Tap("OK", true);
 
     ASSERT_TRUE(Run([&] { return lobby->ScrollView() && driver.FindText("Ward B"); }));
     EXPECT_EQ(driver.FindText("Started"), nullptr);
@@ -203,6 +207,7 @@ TEST_P(LobbyTest, JoinerPicksFromTheListBecomesPlayerOneWhenTheCreatorLeaves) {
     EXPECT_EQ(Label("InRoom/Player1/name"), "Ben");
     EXPECT_EQ(Label("InRoom/Player2/name"), "Ann");
     EXPECT_EQ(Label("InRoom/Player2/status"), "Ready");
+    EXPECT_EQ(Label("InRoom/Hint"), ward::Menu_SelectRoom::kGuestHint);
     EXPECT_FALSE(Shown("UIRoot/Lobby/InRoom/StartButton"));
 
     // The creator goes: this device holds the room as player 1, and starts with a new partner.

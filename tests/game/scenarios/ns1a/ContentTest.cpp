@@ -127,9 +127,9 @@ protected:
     }
 };
 
-// The dialog box drops the lines that do not fit, so a long line loses its end unseen: every
-// line of the storyline, every retry line with its hint and every rationale (led by the answer,
-// as a missed quiz shows it) must fit whole.
+// Nothing of a line may be lost: every line of the storyline, every retry line with its hint
+// and every rationale (led by the answer, as a missed quiz shows it) shows whole, on the grown
+// box or in pages.
 TEST_F(NS1AContentFit, EveryLineFitsTheDialogBox) {
     ward::DialogControl* dialog = ward::ManagerCenter::controllerManager().dialogController();
     ASSERT_NE(dialog, nullptr);
@@ -151,8 +151,15 @@ TEST_F(NS1AContentFit, EveryLineFitsTheDialogBox) {
         lines.push_back("The answer: " + ward::SceneDocuments::RightAnswerText(*quiz) + ". " + quiz->rationale);
     }
     for (const std::string& line : lines) {
-        label->SetText(line);
-        EXPECT_EQ(NoSpace(label->processedText()), NoSpace(line)) << line.size() << " characters: " << line;
+        dialog->SetupAndPlayDialog(ward::Enums::DialogPortrait::Nurse, false, true, line, {}, {});
+        engine.Tick(0);
+        std::string shown;
+        for (const std::string& page : dialog->pages()) {
+            label->SetText(page);
+            EXPECT_EQ(NoSpace(label->processedText()), NoSpace(page)) << "a page loses its end: " << page;
+            shown += page;
+        }
+        EXPECT_EQ(NoSpace(shown), NoSpace(line)) << line.size() << " characters: " << line;
     }
 }
 

@@ -7,7 +7,10 @@
 #include "game/scenarios/ns1a/BedAdjustment.h"
 #include "game/scenarios/ns1a/NS1A_BedAdjustmentControl.h"
 #include "game/ward/WardCamera.h"
+#include "engine/widgets/DragDropItem.h"
+#include "engine/widgets/Label.h"
 #include "game/scenarios/ns1a/NS1A_ECGDragDropControl.h"
+#include "game/ward/BedsideMonitor.h"
 #include "game/scenarios/ns1a/NS1A_LungQuizControl.h"
 
 using namespace ward;
@@ -122,15 +125,17 @@ TEST_F(BedTest, DoneIsWrongWhileTheBedIsFlatAndRightOnceRaised) {
     Frames(1);
     Tap("Done", true);
     EXPECT_EQ(Last(), "WrongAnswer");
-    Tap("Raise or lower the bed", true);
+    // The switch says what it will do; after the verdict it takes no tap until shown again.
+    Tap(bed->raiseCaption, true);
     Tap("Done", true);
     EXPECT_FALSE(Raised());
     EXPECT_EQ(Events("WrongAnswer"), 1);
     bed->gameObject().SetActive(false);
     bed->gameObject().SetActive(true);
     Frames(1);
-    Tap("Raise or lower the bed", true);
+    Tap(bed->raiseCaption, true);
     EXPECT_TRUE(Raised());
+    EXPECT_EQ(bed->switchLabel->text(), bed->lowerCaption);
     EXPECT_TRUE(Anim("NS1A_BedSpace/Patient")->IsPlaying("asthma"));
     Frames(60);  // the patient moves to the upright place
     EXPECT_NEAR(Object("NS1A_BedSpace/Patient")->transform().localPosition().z, bed->patientTween->to.z, 1e-4f);
@@ -139,8 +144,9 @@ TEST_F(BedTest, DoneIsWrongWhileTheBedIsFlatAndRightOnceRaised) {
     bed->gameObject().SetActive(false);
     bed->gameObject().SetActive(true);
     Frames(1);
-    Tap("Raise or lower the bed", true);
+    Tap(bed->lowerCaption, true);
     EXPECT_FALSE(Raised());
+    EXPECT_EQ(bed->switchLabel->text(), bed->raiseCaption);
     EXPECT_TRUE(bed->isBed1);
 }
 
@@ -207,10 +213,22 @@ protected:
 
 TEST_F(MonitoringTest, EachDeviceShowsItsReadingAndTheThirdEndsTheExercise) {
     const char* readings[] = {"Blood Pressure shows: 120/70 mmHg", "Pulse shows: 90 beats per minute", "Oxygen Probe showing: 94%"};
+    auto* monitor = ecg->monitor.Get();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_FALSE(monitor->isOn());
     Drop(0);
     Dismiss(readings[0]);
-    Drop(0);  // the same device again: its reading again, no end
-    Dismiss(readings[0]);
+    // The cuff stays on the patient and is not picked up again; the monitor shows its reading.
+    engine::GameObject* cuff = Object("UIRoot/ECGExercise/PatientDropArea/0");
+    ASSERT_NE(cuff, nullptr) << "the device went back";
+    EXPECT_FALSE(cuff->GetComponent<engine::DragDropItem>()->enabled());
+    EXPECT_TRUE(monitor->isOn());
+    EXPECT_EQ(monitor->bpLabel->text(), "BP 120/70");
+    EXPECT_FALSE(monitor->ecgTrace->gameObject().activeSelf());
+    auto again = driver.Drag("UIRoot/ECGExercise/PatientDropArea/0", false, "UIRoot/ECGExercise/PatientDropArea", false);
+    ASSERT_TRUE(again.ok) << again.error;  // on again: nothing happens
+    Frames(2);
+    EXPECT_FALSE(Shown(kNextButton));
     EXPECT_EQ(Events("ActionDone"), 0);
     Drop(2);
     Dismiss(readings[2]);
@@ -220,6 +238,12 @@ TEST_F(MonitoringTest, EachDeviceShowsItsReadingAndTheThirdEndsTheExercise) {
     Frames(1);
     EXPECT_EQ(Events("ActionDone"), 1);
     EXPECT_FALSE(ecg->gameObject().activeSelf());
+    // The readings stay after the exercise.
+    EXPECT_EQ(monitor->pulseLabel->text(), "HR 90");
+    EXPECT_EQ(monitor->spo2Label->text(), "SpO2 94%");
+    EXPECT_TRUE(monitor->ecgTrace->gameObject().activeSelf());
+    Frames(5);
+    EXPECT_TRUE(monitor->isOn());
 }
 
 TEST_F(MonitoringTest, AnIndexWithoutAReadingIsAContentErrorAndShowsNothing) {
