@@ -20,7 +20,7 @@ constexpr const char* kFoot = "UIRoot/FootExercise";
 constexpr const char* kPanel = "UIRoot/FootExercise/TexturePanel";
 constexpr const char* kTryAgain = "Sorry, this is incorrect. Let's try again.";
 
-class FootTest : public wardtest::NS3BTest {
+class NS3BFootTest : public wardtest::NS3BTest {
 protected:
     NS3B_TabQuestion* foot = nullptr;
     HotSpotMarkers* markers = nullptr;
@@ -51,7 +51,7 @@ protected:
 // Through the scene's own question entries (content/XML/NS3B_Exercises.xml): the points by
 // the number of wrong taps, one try-again line per wrong tap, the finding shown either way,
 // and Continue ending the step once.
-TEST_F(FootTest, PointsFallWithEachWrongMarkerAndTheFindingAlwaysShows) {
+TEST_F(NS3BFootTest, PointsFallWithEachWrongMarkerAndTheFindingAlwaysShows) {
     struct Case {
         int question;
         std::vector<int> taps;  // the last one is the right marker
@@ -88,7 +88,7 @@ TEST_F(FootTest, PointsFallWithEachWrongMarkerAndTheFindingAlwaysShows) {
 // While the finding shows, the other markers are no try: no try-again line for a student who
 // was right, no NextAction from its dismissal, no points. Nor is a tap under the try-again
 // line, which would spend a chance without an answer.
-TEST_F(FootTest, MarkersAreIgnoredUnderTheFindingAndUnderTheTryAgainLine) {
+TEST_F(NS3BFootTest, MarkersAreIgnoredUnderTheFindingAndUnderTheTryAgainLine) {
     foot->SetQuestion(3);  // markers 1 3 0, right 1
     TapMarker(3);
     TapMarker(0);  // under the try-again line
@@ -108,7 +108,7 @@ TEST_F(FootTest, MarkersAreIgnoredUnderTheFindingAndUnderTheTryAgainLine) {
 
 // SetQuestion(3) shows exactly the third entry's markers with two chances, whatever the last
 // question left: its hidden wrong markers, its spent chance.
-TEST_F(FootTest, ANewQuestionShowsItsOwnMarkersWithTwoChances) {
+TEST_F(NS3BFootTest, ANewQuestionShowsItsOwnMarkersWithTwoChances) {
     foot->SetQuestion(4);  // 1 3 2, right 2
     TapMarker(1);
     Dismiss(kTryAgain);
@@ -121,7 +121,7 @@ TEST_F(FootTest, ANewQuestionShowsItsOwnMarkersWithTwoChances) {
 
 // A question that cannot be shown shows no markers and says why; it counts as offered and
 // missed and the story goes on. A tap with no question set is ignored.
-TEST_F(FootTest, AQuestionThatCannotBeShownIsRefusedAndTheStoryGoesOn) {
+TEST_F(NS3BFootTest, AQuestionThatCannotBeShownIsRefusedAndTheStoryGoesOn) {
     TapMarker(0);
     EXPECT_EQ(Dialogs(kTryAgain), 0);
     EXPECT_EQ(Global("currentScore"), 0);
@@ -160,9 +160,9 @@ TEST_F(FootTest, AQuestionThatCannotBeShownIsRefusedAndTheStoryGoesOn) {
     foot->question[0] = kept;
 }
 
-class LearningPointTest : public wardtest::NS3BTest {};
+class NS3BLearningPointTest : public wardtest::NS3BTest {};
 
-TEST_F(LearningPointTest, ShowsTheLineForTheVerdictAndEndsTheStepOnce) {
+TEST_F(NS3BLearningPointTest, ShowsTheLineForTheVerdictAndEndsTheStepOnce) {
     auto* point = Component<NS3B_LearningPointControl>("UIRoot/LearningPoint");
     ASSERT_NE(point, nullptr);
     for (bool right : {true, false}) {

@@ -8,7 +8,7 @@ using namespace ward;
 
 namespace {
 
-class HandlerTest : public wardtest::NS3BTest {
+class NS3BHandlerTest : public wardtest::NS3BTest {
 protected:
     NS3B_SceneHandler* handler = nullptr;
     void SetUp() override {
@@ -19,7 +19,7 @@ protected:
 };
 
 // The script never starts the doctor's talk, but stops it whoever speaks next.
-TEST_F(HandlerTest, TheDoctorStopsTalkingAndTheNurseTalksOnHerLines) {
+TEST_F(NS3BHandlerTest, TheDoctorStopsTalkingAndTheNurseTalksOnHerLines) {
     auto* doctor = handler->doctorAnimation.Get();
     auto* nurse = handler->nurseAnimation.Get();
     handler->doctorGO->SetActive(true);  // at the bedside (hidden, his player would not run)
@@ -38,7 +38,7 @@ TEST_F(HandlerTest, TheDoctorStopsTalkingAndTheNurseTalksOnHerLines) {
 }
 
 // Sitting her up moves her, plays her seated pain and turns the face view to the seated one.
-TEST_F(HandlerTest, SwitchBedSitsThePatientUpInPain) {
+TEST_F(NS3BHandlerTest, SwitchBedSitsThePatientUpInPain) {
     auto* patient = handler->patientAnimation.Get();
     EXPECT_TRUE(patient->IsPlaying("Painful_Laydown"));
     EXPECT_FALSE(handler->isSitting());
