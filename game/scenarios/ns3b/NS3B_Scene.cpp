@@ -25,6 +25,7 @@
 #include "game/scenarios/ns3b/NS3B_SceneHandler.h"
 #include "game/scenarios/ns3b/NS3B_TabQuestion.h"
 #include "game/ui/PanelBuilder.h"
+#include "game/ward/BedsideMonitor.h"
 #include "game/ward/ObjectVisibility.h"
 #include "game/ward/PatientFigure.h"
 #include "game/ward/PatientPoses.h"
@@ -137,6 +138,10 @@ GameObject* MonitorButton(PanelBuilder& ui, GameObject* uiRoot, const ExerciseCo
     GameObject* root = ui.Page("MonitorExercise", uiRoot, kExerciseDepth);
     root->AddComponent<ObjectVisibility>();
     auto* monitor = root->AddComponent<NS3B_ABCMonitor>();
+    monitor->monitor = BedsideMonitor::Build(*uiRoot, kExerciseDepth - 1);
+    monitor->bloodPressure = words.Text("Monitor/BloodPressure");
+    monitor->pulse = words.Text("Monitor/Pulse");
+    monitor->spo2 = words.Text("Monitor/SpO2");
     ui.AddButton("MonitorButton", words.Text("Monitor/Button"), {360, 100}, 2, root, {420, 160},
                  Callback::Of(monitor, &NS3B_ABCMonitor::OnClick_EGC), "button_exercise");
     root->SetActive(false);
@@ -222,7 +227,9 @@ void RegisterNS3BContent(engine::Engine& engine) {
     std::vector<ContentField> fields{text("FootExercise/Instruction"),   text("FootExercise/WrongLine"),
                                      text("FootExercise/ContinueButton"), text("LearningPoint/Title"),
                                      text("LearningPoint/Correct"),       text("LearningPoint/Wrong"),
-                                     text("LearningPoint/NextButton"),    text("Monitor/Button")};
+                                     text("LearningPoint/NextButton"),    text("Monitor/Button"),
+                                     text("Monitor/BloodPressure"),      text("Monitor/Pulse"),
+                                     text("Monitor/SpO2")};
     for (int n = 1; n <= NS3B_TabQuestion::kQuestions; ++n) {
         fields.push_back(QuestionMarkers(n));
         fields.push_back({QuestionPath(n, "Picture"), ContentField::Kind::Text, {}});

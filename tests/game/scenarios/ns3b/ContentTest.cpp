@@ -52,6 +52,14 @@ TEST(NS3BContent, TheObservationsAreTheSameInTheStoryTheQuizAndTheMonitorScore) 
         EXPECT_NE(read.find(value), std::string::npos) << value;
         EXPECT_NE(asked.find(value), std::string::npos) << value;
     }
+    // The bedside monitor shows the same readings.
+    auto exercises = Load("XML/NS3B_Exercises.xml");
+    for (const char* field : {"BloodPressure", "Pulse", "SpO2"}) {
+        std::string reading = exercises.select_node((std::string("/NS3B_Exercises/Monitor/") + field).c_str()).node().text().get();
+        ASSERT_FALSE(reading.empty()) << field;
+        EXPECT_NE(read.find(reading), std::string::npos) << field;
+        EXPECT_NE(asked.find(reading), std::string::npos) << field;
+    }
     // The compartment-pressure quiz uses the same blood pressure.
     EXPECT_NE(QuizText(quizzes, "7", "Question").find("128/78"), std::string::npos);
 }
