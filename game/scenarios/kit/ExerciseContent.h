@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -21,10 +22,14 @@ namespace ward {
 
 struct ContentField {
     enum class Kind { Text, Number, Position, IntList };
-    std::string path;  // element names from the root, "LungExercise/Spot1"
-    Kind kind = Kind::Text;
     // A further rule for the text once it has the kind's form: why it is refused, or nothing.
-    std::function<std::optional<std::string>(const std::string& text)> rule;
+    using Rule = std::function<std::optional<std::string>(const std::string& text)>;
+    ContentField(std::string path, Kind kind = Kind::Text, Rule rule = {})
+        : path(std::move(path)), kind(kind), rule(std::move(rule)) {}
+
+    std::string path;  // element names from the root, "LungExercise/Spot1"
+    Kind kind;
+    Rule rule;
 };
 
 // What each scenario's exercise document must hold, by scenario id
