@@ -15,6 +15,7 @@
 #include "game/multiplayer/MultiplayerContent.h"
 #include "game/quiz/QuizContent.h"
 #include "game/scenarios/ns1a/NS1A_Scene.h"
+#include "game/scenarios/ns1b/NS1B_Scene.h"
 #include "game/records/RecordsContent.h"
 #include "game/ui/UIConnections.h"
 #include "game/ui/UIContent.h"
@@ -34,6 +35,7 @@ void RegisterGameContent(engine::Engine& engine) {
                                 [](engine::GameObject& root) { root.AddComponent<GameManager>(); });
     RegisterWardContent(engine);
     RegisterNS1AContent(engine);
+    RegisterNS1BContent(engine);
     RegisterMenuContent(engine);
     RegisterMultiplayerContent(engine);
 

@@ -36,6 +36,7 @@
 #include "game/ward/Figure.h"
 #include "game/ward/ObjectVisibility.h"
 #include "game/ward/Shapes.h"
+#include "game/ward/WardBeds.h"
 #include "game/ward/WardLayout.h"
 
 namespace ward {
@@ -52,7 +53,7 @@ namespace {
 constexpr int kSections = 5;
 constexpr int kDevices = 3;  // the cuff, the electrodes, the probe: one reading each
 constexpr int kExerciseDepth = 10;
-constexpr Color kLinen{0.96f, 0.96f, 0.94f, 1}, kMetal{0.75f, 0.76f, 0.78f, 1}, kMask{0.85f, 0.95f, 0.9f, 0.8f};
+constexpr Color kMask{0.85f, 0.95f, 0.9f, 0.8f};
 
 // Patient places on the bed, relative to the bed space (the tween moves between them).
 constexpr Vec3 kLyingPlace{0, L::kMattressTop, -0.1f};
@@ -77,24 +78,6 @@ ContentField LungOrder(int first) {
 }
 
 // --- 3D --------------------------------------------------------------------------------------
-
-GameObject* FlatBed(engine::Engine& e, GameObject* space) {
-    float len = L::kBedLength;
-    GameObject* bed = Shapes::Add(e, space, "Bed1", Primitive::Box, {0, L::kMattressTop - 0.07f, 0},
-                                  {L::kBedWidth - 0.05f, 0.14f, len - 0.05f}, kLinen);
-    Shapes::Add(e, space, "BedFrame", Primitive::Box, {0, 0.35f, 0}, {L::kBedWidth, 0.12f, len}, kMetal);
-    Shapes::Add(e, space, "Headboard", Primitive::Box, {0, 0.75f, -len / 2}, {L::kBedWidth, 0.6f, 0.05f}, kMetal);
-    return bed;
-}
-
-// The same bed with the back section raised to about sixty degrees.
-GameObject* RaisedBed(engine::Engine& e, GameObject* space) {
-    GameObject* bed = Shapes::Add(e, space, "Bed2", Primitive::Box, {0, L::kMattressTop - 0.07f, 0.3f},
-                                  {L::kBedWidth - 0.05f, 0.14f, 1.35f}, kLinen);
-    // Children of the seat: sizes relative to its scale.
-    Shapes::Add(e, bed, "Backrest", Primitive::Box, {0, 2.2f, -0.62f}, {1, 1, 0.5f}, kLinen, {-60, 0, 0});
-    return bed;
-}
 
 // --- UI --------------------------------------------------------------------------------------
 
@@ -212,8 +195,8 @@ void BuildNS1AScene(engine::Scene& scene) {
 
     // --- the bed space, the patient, the staff --------------------------------------------
     GameObject* space = ward.bedSpace;
-    GameObject* bed1 = FlatBed(e, space);
-    GameObject* bed2 = RaisedBed(e, space);
+    GameObject* bed1 = WardBeds::Flat(e, space);
+    GameObject* bed2 = WardBeds::Raised(e, space);
     bed2->SetActive(false);
 
     GameObject* patient = Figure::Build(e, space, "Patient", {{0.7f, 0.85f, 0.85f, 1}, {0.7f, 0.85f, 0.85f, 1}});
