@@ -111,6 +111,7 @@ NS1B_QuizDragDropAssestment* AssessmentExercise(PanelBuilder& ui, GameObject* ui
 NS1B_QuizHotSpot* HotSpotExercise(PanelBuilder& ui, GameObject* uiRoot, GameObject& patient, const ExerciseContent& words) {
     GameObject* root = ui.Page("HotSpotExercise", uiRoot, kExerciseDepth);
     root->SetActive(false);  // the markers are made when it is first shown, over their targets
+    root->AddComponent<ObjectVisibility>();
     auto* markers = root->AddComponent<HotSpotMarkers>();
     for (int i = 0; i < kMarkers; ++i)
         markers->refTargets.emplace_back(PatientFigure::FindAnchor(patient, words.Text("HotSpotExercise/Marker" + Num(i + 1))));
@@ -164,6 +165,16 @@ void BuildNS1BScene(engine::Scene& scene) {
     auto* patientAnim = patient->GetComponent<engine::Animation>();
     using P = PatientPoses::Pose;
     PatientPoses::Add(*patientAnim, {{"SitDown", P::Seated45Idle}, {"LieDown", P::LyingIdle}, {"SitDownPain", P::Seated45Pain}});
+
+    // The nurse is with her from the start; the doctor comes when called (the story shows her).
+    auto standAt = [&](GameObject* who, GameObject* point) {
+        who->transform().SetPosition(point->transform().position());
+        who->transform().LookAt(ward.bed() + Vec3{0, who->transform().position().y, 0});
+    };
+    standAt(ward.nurse, ward.nurseBedside);
+    ward.nurse->SetActive(true);
+    standAt(ward.doctor, ward.doctorBedside);
+    ward.doctor->AddComponent<ObjectVisibility>();
 
     // --- camera waypoints -------------------------------------------------------------------
     Vec3 b = ward.bed();
