@@ -52,13 +52,12 @@ void NS1B_MCQImage::Reload() {
     points = 10;
 }
 
-// The picture of an option: a sprite child of the button, or the button's own sprite.
+// The option's frame, the button's own sprite: tinting the sign's picture itself would hide
+// the sign the student wants to check before submitting.
 void NS1B_MCQImage::Tint(int index, bool picked) {
     engine::Button* b = options[static_cast<std::size_t>(index)].Get();
     if (!b) return;
-    engine::GameObject* picture = b->gameObject().Find("Picture");
-    auto* sprite = (picture ? picture : &b->gameObject())->GetComponent<engine::Sprite>();
-    if (sprite) sprite->SetColor(picked ? kPicked : engine::Color::White());
+    if (auto* sprite = b->gameObject().GetComponent<engine::Sprite>()) sprite->SetColor(picked ? kPicked : engine::Color::White());
 }
 
 void NS1B_MCQImage::Select(int index) {

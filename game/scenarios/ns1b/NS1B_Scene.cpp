@@ -207,9 +207,7 @@ void BuildNS1BScene(engine::Scene& scene) {
     handler->ecgWaypoint = ecgWp;
     handler->bedWaypoint = bedWp;
 
-    ward.StartStoryline({{"staff", ward.staff},
-                         {"nurse", ward.nurse},
-                         {"pictureExercise", &pictures->gameObject()},
+    ward.StartStoryline({{"pictureExercise", &pictures->gameObject()},
                          {"assessmentExercise", &assessment->gameObject()},
                          {"hotSpotExercise", &hotSpots->gameObject()},
                          {"abgButton", abg}});

@@ -48,7 +48,7 @@ protected:
         for (int i : picks) Tap(Option(i));
     }
     void Submit() { Tap(std::string(kPictures) + "/SubmitButton"); }
-    engine::Color Tint(int i) { return Component<engine::Sprite>(Option(i) + "/Picture")->color(); }
+    engine::Color Tint(int i) { return Component<engine::Sprite>(Option(i))->color(); }
 };
 
 TEST_F(PictureTest, ScoresTenFiveOrZeroOfTenThroughThePresetLines) {
