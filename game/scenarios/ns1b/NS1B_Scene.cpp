@@ -1,6 +1,9 @@
 #include "game/scenarios/ns1b/NS1B_Scene.h"
 
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
@@ -50,6 +53,47 @@ constexpr int kSkinTone = 3;  // the darkest of the figures' tones: the pictures
 constexpr Vec3 kSeatedPlace{0, L::kMattressTop, -0.3f};
 
 std::string Num(int i) { return std::to_string(i); }
+
+std::vector<int> IntsOf(const std::string& text) {
+    std::vector<int> out;
+    std::istringstream in(text);
+    for (int n; in >> n;) out.push_back(n);
+    return out;
+}
+
+// Indexes that each name one of `count` pieces (an option, an item, a marker).
+ContentField Indexes(std::string path, int count) {
+    auto rule = [count](const std::string& text) -> std::optional<std::string> {
+        std::vector<int> ids = IntsOf(text);
+        if (ids.empty()) return "names no right answer";
+        for (int i : ids)
+            if (i < 0 || i >= count) return "names " + std::to_string(i) + ", but there are only 0 to " + std::to_string(count - 1);
+        return std::nullopt;
+    };
+    return {std::move(path), ContentField::Kind::IntList, rule};
+}
+
+// The hotspots' right markers, each with a finding to show (a picture and a description):
+// without one the student would see an empty panel.
+ContentField RightMarkers(engine::Engine& e, int markers, int findings) {
+    ContentField field = Indexes("HotSpotExercise/Correct", markers);
+    auto indexes = field.rule;
+    field.rule = [&e, indexes, findings](const std::string& text) -> std::optional<std::string> {
+        if (auto why = indexes(text)) return why;
+        ExerciseContent words(e.resources(), "NS1B");
+        for (int marker : IntsOf(text)) {
+            bool found = false;
+            for (int f = 1; f <= findings && !found; ++f) {
+                std::string at = "HotSpotExercise/Finding" + std::to_string(f);
+                found = static_cast<int>(words.Number(at + "/Marker")) == marker && !words.Text(at + "/Sprite").empty() &&
+                        !words.Text(at + "/Description").empty();
+            }
+            if (!found) return "right marker " + std::to_string(marker) + " has no Finding with its Sprite and Description";
+        }
+        return std::nullopt;
+    };
+    return field;
+}
 
 PanelBuilder ExerciseBuilder(GameObject& uiRoot, std::shared_ptr<const engine::Atlas> atlas) {
     PanelBuilder::Style style;
@@ -216,10 +260,14 @@ void BuildNS1BScene(engine::Scene& scene) {
 void RegisterNS1BContent(engine::Engine& engine) {
     engine.scenes().Register("NS1B", BuildNS1BScene);
     using K = ContentField::Kind;
-    std::vector<ContentField> fields{{"PictureExercise/Instruction", K::Text},    {"PictureExercise/SubmitButton", K::Text},
-                                     {"PictureExercise/Answers", K::IntList},     {"AssessmentExercise/Instruction", K::Text},
-                                     {"AssessmentExercise/Correct", K::IntList},  {"HotSpotExercise/Instruction", K::Text},
-                                     {"HotSpotExercise/Correct", K::IntList},     {"HotSpotExercise/NextButton", K::Text},
+    std::vector<ContentField> fields{{"PictureExercise/Instruction", K::Text},
+                                     {"PictureExercise/SubmitButton", K::Text},
+                                     Indexes("PictureExercise/Answers", kPictures),
+                                     {"AssessmentExercise/Instruction", K::Text},
+                                     Indexes("AssessmentExercise/Correct", kItems),
+                                     {"HotSpotExercise/Instruction", K::Text},
+                                     RightMarkers(engine, kMarkers, kFindings),
+                                     {"HotSpotExercise/NextButton", K::Text},
                                      {"ABGExercise/Button", K::Text}};
     for (int i = 1; i <= kPictures; ++i) fields.push_back({"PictureExercise/Option" + Num(i) + "/Sprite", K::Text});
     for (int i = 1; i <= kItems; ++i) {
