@@ -1,6 +1,7 @@
 #include "game/scenarios/ns1b/NS1B_Scene.h"
 
 #include <optional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,10 +212,7 @@ void BuildNS1BScene(engine::Scene& scene) {
     PatientPoses::Add(*patientAnim, {{"SitDown", P::Seated45Idle}, {"LieDown", P::LyingIdle}, {"SitDownPain", P::Seated45Pain}});
 
     // The nurse is with her from the start; the doctor comes when called (the story shows her).
-    auto standAt = [&](GameObject* who, GameObject* point) {
-        who->transform().SetPosition(point->transform().position());
-        who->transform().LookAt(ward.bed() + Vec3{0, who->transform().position().y, 0});
-    };
+    auto standAt = [](GameObject* who, GameObject* point) { who->transform().SetPosition(point->transform().position()); };
     standAt(ward.nurse, ward.nurseBedside);
     ward.nurse->SetActive(true);
     standAt(ward.doctor, ward.doctorBedside);
@@ -231,6 +229,12 @@ void BuildNS1BScene(engine::Scene& scene) {
     auto* bodyWp = ward.AddWaypoint("PatientBody", head + Vec3{0.1f, 0.3f, 0.5f}, head);
     auto* ecgWp = ward.AddWaypoint("ECG", b + Vec3{1.5f, 1.7f, 0.6f}, b + Vec3{0.85f, 1.5f, -0.95f});
     auto* bedWp = ward.AddWaypoint("Bed", b + Vec3{2.2f, 1.9f, 2.8f}, b + Vec3{0, 0.6f, 0});
+
+    // They talk to the student, who sees them from their waypoints.
+    for (auto [who, wp] : {std::pair{ward.nurse, nurseWp}, std::pair{ward.doctor, doctorWp}}) {
+        Vec3 eye = wp->transform().position();
+        who->transform().LookAt({eye.x, who->transform().position().y, eye.z});
+    }
 
     // --- the exercises ----------------------------------------------------------------------
     NS1B_MCQImage* pictures = PictureExercise(ui, ward.uiRoot, words);
