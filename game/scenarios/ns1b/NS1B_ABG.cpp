@@ -1,6 +1,7 @@
 #include "game/scenarios/ns1b/NS1B_ABG.h"
 
 #include "engine/fsm/OperationRegistry.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/ManagerCenter.h"
 #include "game/flow/ScenarioFlowManager.h"
@@ -21,7 +22,10 @@ void NS1B_ABG::OnClick_ABG() {
     gameObject().SetActive(false);
     ScenarioFlowManager* flow = ManagerCenter::flowManager();
     DialogControl* dialog = ManagerCenter::controllerManager().dialogController();
-    if (!flow || !dialog) return;
+    if (!flow || !dialog) {
+        engine::Log::Error("{}: no flow manager or dialog panel; the blood gas cannot be shown", DebugName());
+        return;
+    }
     dialog->SetupAndPlayDialog(Enums::DialogPortrait::Player, false, false, Text(),
                                engine::Callback::Of(flow, &ScenarioFlowManager::ActionDoneCallback), engine::Callback());
 }

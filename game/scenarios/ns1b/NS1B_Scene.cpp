@@ -221,8 +221,10 @@ void BuildNS1BScene(engine::Scene& scene) {
     // --- camera waypoints -------------------------------------------------------------------
     Vec3 b = ward.bed();
     Vec3 face = b + kSeatedPlace + Vec3{0, 0.8f, 0.1f};
-    auto* nurseWp = ward.AddWaypoint("Nurse", b + Vec3{2.6f, 1.6f, 3.2f}, ward.nurseBedside->transform().position() + Vec3{0, 1.5f, 0});
-    auto* doctorWp = ward.AddWaypoint("Doctor", b + Vec3{2.8f, 1.6f, 1.6f}, ward.doctorBedside->transform().position() + Vec3{0, 1.5f, 0});
+    // Each from the front, across the foot of the bed, as the student stands.
+    Vec3 nursePlace = ward.nurseBedside->transform().position(), doctorPlace = ward.doctorBedside->transform().position();
+    auto* nurseWp = ward.AddWaypoint("Nurse", nursePlace + Vec3{0.4f, 1.6f, 2.4f}, nursePlace + Vec3{0, 1.5f, 0});
+    auto* doctorWp = ward.AddWaypoint("Doctor", doctorPlace + Vec3{0.4f, 1.6f, 2.4f}, doctorPlace + Vec3{0, 1.5f, 0});
     auto* faceWp = ward.AddWaypoint("PatientFaceSit", face + Vec3{0.6f, 0.1f, 1.3f}, face);
     // Close on her head and shoulders, where the hotspot markers are.
     Vec3 head = b + Vec3{0, 1.18f, -0.78f};
