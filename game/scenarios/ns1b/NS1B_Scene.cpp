@@ -211,9 +211,10 @@ void BuildNS1BScene(engine::Scene& scene) {
     using P = PatientPoses::Pose;
     PatientPoses::Add(*patientAnim, {{"SitDown", P::Seated45Idle}, {"LieDown", P::LyingIdle}, {"SitDownPain", P::Seated45Pain}});
 
-    // The nurse is with her from the start; the doctor comes when called (the story shows her).
+    // The nurse is with her from the start, at the foot of the bed, out of the way of the
+    // doctor's view; the doctor comes when called (the story shows her).
     auto standAt = [](GameObject* who, GameObject* point) { who->transform().SetPosition(point->transform().position()); };
-    standAt(ward.nurse, ward.nurseBedside);
+    standAt(ward.nurse, ward.doctorFoot);
     ward.nurse->SetActive(true);
     standAt(ward.doctor, ward.doctorBedside);
     ward.doctor->AddComponent<ObjectVisibility>();
@@ -221,10 +222,10 @@ void BuildNS1BScene(engine::Scene& scene) {
     // --- camera waypoints -------------------------------------------------------------------
     Vec3 b = ward.bed();
     Vec3 face = b + kSeatedPlace + Vec3{0, 0.8f, 0.1f};
-    // Each from the front, across the foot of the bed, as the student stands.
-    Vec3 nursePlace = ward.nurseBedside->transform().position(), doctorPlace = ward.doctorBedside->transform().position();
-    auto* nurseWp = ward.AddWaypoint("Nurse", nursePlace + Vec3{0.4f, 1.6f, 2.4f}, nursePlace + Vec3{0, 1.5f, 0});
-    auto* doctorWp = ward.AddWaypoint("Doctor", doctorPlace + Vec3{0.4f, 1.6f, 2.4f}, doctorPlace + Vec3{0, 1.5f, 0});
+    Vec3 nursePlace = ward.doctorFoot->transform().position(), doctorPlace = ward.doctorBedside->transform().position();
+    // Inside the bed space's curtain, a step and a half away.
+    auto* nurseWp = ward.AddWaypoint("Nurse", nursePlace + Vec3{1.3f, 1.6f, 1.2f}, nursePlace + Vec3{0, 1.5f, 0});
+    auto* doctorWp = ward.AddWaypoint("Doctor", doctorPlace + Vec3{1.2f, 1.6f, 1.1f}, doctorPlace + Vec3{0, 1.5f, 0});
     auto* faceWp = ward.AddWaypoint("PatientFaceSit", face + Vec3{0.6f, 0.1f, 1.3f}, face);
     // Close on her head and shoulders, where the hotspot markers are.
     Vec3 head = b + Vec3{0, 1.18f, -0.78f};
