@@ -16,6 +16,7 @@
 #include "game/quiz/QuizContent.h"
 #include "game/scenarios/ns1a/NS1A_Scene.h"
 #include "game/scenarios/ns3b/NS3B_Scene.h"
+#include "game/scenarios/ns1b/NS1B_Scene.h"
 #include "game/records/RecordsContent.h"
 #include "game/ui/UIConnections.h"
 #include "game/ui/UIContent.h"
@@ -36,6 +37,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterWardContent(engine);
     RegisterNS1AContent(engine);
     RegisterNS3BContent(engine);
+    RegisterNS1BContent(engine);
     RegisterMenuContent(engine);
     RegisterMultiplayerContent(engine);
 

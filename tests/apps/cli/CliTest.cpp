@@ -176,6 +176,37 @@ TEST(WardsimCli, CheckHoldsEachExerciseDocumentAgainstWhatItsSceneReads) {
     }
 }
 
+// The lupus exercises' right answers must name their pieces, and every right hotspot marker
+// needs its finding, or a student would see an empty panel.
+TEST(WardsimCli, CheckHoldsTheLupusRightAnswersToTheirPieces) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<Correct>0 2 4</Correct>", "<Correct>0 2 4 3</Correct>", "HotSpotExercise/Correct: right marker 3 has no Finding"},
+        {"<Marker>4</Marker>", "<Marker>5</Marker>", "HotSpotExercise/Correct: right marker 4 has no Finding"},
+        {"<Answers>0 2 4</Answers>", "<Answers>0 2 6</Answers>", "PictureExercise/Answers: names 6, but there are only 0 to 5"},
+        {"<Correct>0 1 3</Correct>", "<Correct>0 1 5</Correct>", "AssessmentExercise/Correct: names 5, but there are only 0 to 4"},
+    };
+    for (const Case& c : cases) {
+        const char* from = c.from;
+        const char* to = c.to;
+        const char* expected = c.expected;
+        SCOPED_TRACE(to);
+        wardtest::TempDir data, content;
+        std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+        std::string doc = content.Read("XML/NS1B_Exercises.xml");
+        auto at = doc.find(from);
+        ASSERT_NE(at, std::string::npos);
+        content.Write("XML/NS1B_Exercises.xml", doc.replace(at, std::string(from).size(), to));
+        Result bad = Wardsim(data, "check --content " + content.path().string());
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_NE(bad.out.find(expected), std::string::npos) << bad.out;
+    }
+}
+
 // A quiz appended to the asthma quiz document.
 std::string Quiz(const std::string& type, const std::string& options, const std::string& answer) {
     return "<Quiz><ID>99</ID><Hint>h</Hint><Type>" + type + "</Type><Question>q</Question><OptionList>" + options +
