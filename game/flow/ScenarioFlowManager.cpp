@@ -47,6 +47,7 @@ void ScenarioFlowManager::SetRunningFSM(engine::GameObject* sceneHandlerObject) 
     }
     sceneRunningFSM = fsm;
     exercises_.clear();
+    attemptStart_ = attempt_.Entries().size();
 }
 
 void ScenarioFlowManager::LoadQuickSave() {

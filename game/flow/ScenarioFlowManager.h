@@ -96,6 +96,8 @@ public:
     void ShowSummary();
 
     AttemptLog& attemptLog() { return attempt_; }
+    // What happened since the current scene's machine took over: this scenario's attempt.
+    AttemptLog currentAttempt() const { return attempt_.Tail(attemptStart_); }
 
     // Lists every graph-callable operation above in the registry.
     static void RegisterOperations(engine::OperationRegistry& registry);
@@ -115,6 +117,7 @@ private:
     FlowHooks& Panels();
 
     AttemptLog attempt_;
+    std::size_t attemptStart_ = 0;
     std::map<std::string, TryRule> exercises_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/records/SummaryControl.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/Engine.h"
 #include "engine/fsm/GlobalVariables.h"
@@ -13,6 +14,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ManagerCenter.h"
+#include "game/flow/ScenarioFlowManager.h"
+#include "game/records/AttemptStore.h"
 #include "game/records/GameRecord.h"
 #include "game/records/GameRecordNetwork.h"
 #include "game/ui/UIManager.h"
@@ -180,6 +183,9 @@ void SummaryControl::OnClick_SubmitButton() {
         return;
     }
     store->Add(record);  // kept before anything is sent
+    // The attempt beside it, for the debrief; the record stands without it.
+    if (ScenarioFlowManager* flow = ManagerCenter::flowManager())
+        AttemptStore(std::filesystem::path(store->recordDataPath).parent_path()).Put(record, flow->currentAttempt(), store->recordList());
     submitting_ = true;
     sentIdentity_ = record.identity;
     Show(loadingGO.Get(), true);

@@ -313,3 +313,66 @@ TEST(WardsimCli, ScriptCallsOpenPanelsThatTheUiDumpShows) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Shell(const std::string& cmd) {
+    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+// One stored asthma record with its attempt: quiz 1 right at the second try, quiz 2 right, the
+// bed exercise missed, nothing else reached.
+void StoreAsthmaAttempt(const wardtest::TempDir& data) {
+    std::string record = R"({"studentId":"s1","studentName":"Sam","date":"/Date(1557800625123+0000)/","year":"2.1",)"
+                         R"("group":"A","gameId":"NS1A","playerNum":0,"score":15,"totalScore":140,"submitted":false})";
+    ASSERT_EQ(Wardsim(data, "records add --data-dir '" + data.path().string() + "' '" + record + "'").status, 0);
+    nlohmann::json log = nlohmann::json::array({
+        {{"time", 5.0}, {"kind", "quiz"}, {"id", 1}, {"type", "full flow"}, {"offered", 10}},
+        {{"time", 9.0}, {"kind", "try"}, {"id", 1}, {"try", 1}, {"correct", false}},
+        {{"time", 14.0}, {"kind", "try"}, {"id", 1}, {"try", 2}, {"correct", true}},
+        {{"time", 30.0}, {"kind", "try"}, {"id", 2}, {"try", 1}, {"correct", true}},
+        {{"time", 50.0}, {"kind", "try"}, {"exercise", "bed"}, {"try", 1}, {"correct", false}},
+        {{"time", 55.0}, {"kind", "try"}, {"exercise", "bed"}, {"try", 2}, {"correct", false}},
+        {{"time", 600.0}, {"kind", "event"}, {"name", "ActionDone"}},
+    });
+    nlohmann::json file = {{"version", 1},
+                           {"attempts", {{{"record", "NS1A|s1|1557800625123|0|15"}, {"gameId", "NS1A"}, {"log", log},
+                                          {"reflection", "I would have called sooner."}}}}};
+    data.Write("GameRecord.attempts.json", file.dump());
+}
+
+TEST(WardsimCli, DebriefWritesAPdfWithTheChartTheTimelineAndTheItems) {
+    wardtest::TempDir data;
+    StoreAsthmaAttempt(data);
+    std::string dir = "--data-dir '" + data.path().string() + "' --content '" WARDSIM_CONTENT_DIR "'";
+    std::string pdf = (data / "debrief.pdf").string();
+    ASSERT_EQ(Wardsim(data, "debrief " + dir + " --pdf '" + pdf + "'").status, 0);
+    std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+    for (const char* expected : {"Debrief: Acute severe asthma on the ward", "Score 15 of 140", "Time taken 9 min 55 s",
+                                 "Score by section", "Severity and calling for help", "15 / 30", "Key actions",
+                                 "Called for help (25 s)", "Sat upright (missed)", "1. Mr Hale speaks in short phrases.",
+                                 "Try 1: wrong", "Try 2: right", "Expected: Acute severe asthma", "Points: 5 of 10",
+                                 "Not reached in this attempt.", "SIGN 158", "I would have called sooner."})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // Every page turns into a picture; the report runs over several A4 pages.
+    Shell("pdftoppm -r 40 -png '" + pdf + "' '" + (data / "page").string() + "'");
+    int pages = 0;
+    for (auto& e : std::filesystem::directory_iterator(data.path()))
+        pages += e.path().filename().string().rfind("page", 0) == 0 && e.path().extension() == ".png";
+    EXPECT_GE(pages, 3);
+
+    // Without --pdf the same report as text; a record out of range or without an attempt is refused.
+    Result plain = Wardsim(data, "debrief " + dir);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_NE(plain.out.find("Peak flow rechecked: missed"), std::string::npos) << plain.out;
+    EXPECT_EQ(Wardsim(data, "debrief " + dir + " --record 1").status, 2);
+    data.Write("GameRecord.attempts.json", R"({"version":1,"attempts":[]})");
+    EXPECT_EQ(Wardsim(data, "debrief " + dir).status, 1);
+}
+
+}  // namespace
