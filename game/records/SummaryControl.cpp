@@ -14,8 +14,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ManagerCenter.h"
+#include "game/ui/ControllerManager.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/records/AttemptStore.h"
+#include "game/records/DebriefControl.h"
+#include "game/records/RecordsContent.h"
 #include "game/records/GameRecord.h"
 #include "game/records/GameRecordNetwork.h"
 #include "game/ui/UIManager.h"
@@ -230,6 +233,17 @@ void SummaryControl::SendRecordFailRespond(const std::string& /*error*/) {
     Show(page3.Get(), true);
     ManagerCenter::uiManager().ShowPopMsg("The connection to Orvanel is not successful.", engine::Callback());
     SetText(resultLabel, "Send Record Failed");
+}
+
+void SummaryControl::OnClick_DebriefButton() {
+    GameRecord* store = Store();
+    int at = store ? store->IndexOf(sentIdentity_) : -1;
+    if (at < 0) {
+        engine::Log::Warn("summary: the record of this play is no longer stored; no debrief");
+        return;
+    }
+    if (auto* debrief = ManagerCenter::controllerManager().GetController<DebriefControl>(kDebriefTemplate))
+        debrief->ShowStored(at);
 }
 
 void SummaryControl::OnClick_MenuButton() {
