@@ -94,6 +94,9 @@ public:
     void ShowQuiz_NoFlow(int id);
     void CloseQuiz();
     void ShowSummary();
+    // The pre-brief before the first line: ActionDone goes to the graph when the student taps
+    // Start, or at once when the scenario has none (a missing brief never stalls the story).
+    void ShowPreBrief();
 
     AttemptLog& attemptLog() { return attempt_; }
     // What happened since the current scene's machine took over: this scenario's attempt.

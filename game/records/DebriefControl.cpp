@@ -57,6 +57,7 @@ void DebriefControl::Show(DebriefReport report, const GameRecordInfo& record, co
         bool used = i < r.sections.size();
         if (sectionLabels[i]) sectionLabels[i]->gameObject().SetActive(used);
         if (sectionValues[i]) sectionValues[i]->gameObject().SetActive(used);
+        if (i < sectionRows.size() && sectionRows[i]) sectionRows[i]->SetActive(used);
         if (!sectionBars[i]) continue;
         sectionBars[i]->gameObject().SetActive(used && r.sections[i].points > 0);
         if (!used) continue;

@@ -32,6 +32,7 @@ public:
 
     engine::Handle<engine::Label> titleLabel, summaryLabel, itemsLabel, reflectionQuestion, statusLabel;
     std::vector<engine::Handle<engine::Label>> sectionLabels, sectionValues;
+    std::vector<engine::Handle<engine::GameObject>> sectionRows;  // a track with its bar
     std::vector<engine::Handle<engine::Sprite>> sectionBars;
     engine::Handle<engine::GameObject> timeline;  // markers are made under it on each Show
     engine::Handle<engine::InputField> reflectionInput;

@@ -151,9 +151,10 @@ void BuildDebrief(GameObject& root) {
         float y = 195 - 30.0f * static_cast<float>(i);
         std::string n = std::to_string(i);
         c->sectionLabels.emplace_back(b.AddLabel("Section" + n, "", 17, 2, chart, {-170, y}, {260, 24}, Label::Alignment::Left));
-        Sprite* track = b.AddSprite("Track" + n, "panel_dim", {DebriefControl::kBarWidth, 18}, 2, chart, {120, y});
-        track->SetColor(Color{0.88f, 0.9f, 0.93f, 1});
         GameObject* row = b.Object("Row" + n, chart, {120, y});
+        Sprite* track = b.AddSprite("Track", "panel_dim", {DebriefControl::kBarWidth, 18}, 2, row);
+        track->SetColor(Color{0.88f, 0.9f, 0.93f, 1});
+        c->sectionRows.emplace_back(row);
         Sprite* bar = b.AddSprite("Bar", "panel_dim", {DebriefControl::kBarWidth, 18}, 3, row);
         bar->SetColor(Color{0.2f, 0.45f, 0.75f, 1});
         c->sectionBars.emplace_back(bar);
