@@ -197,7 +197,14 @@ void BuildRecordRow(GameObject& root) {
     };
     row->dateLabel = cell("DateLabel", 0, 0.22f, Label::Alignment::Left);
     row->gameIdLabel = cell("GameIdLabel", 0.22f, 0.33f, Label::Alignment::Left);
-    row->gameTitleLabel = cell("GameTitleLabel", 0.33f, 0.8f, Label::Alignment::Left);
+    row->gameTitleLabel = cell("GameTitleLabel", 0.33f, 0.64f, Label::Alignment::Left);
+    Button* debrief = b.AddButton("DebriefButton", "Debrief", {130, 50}, 2, &root, {0, 0}, Callback::Of(row, &Menu_Record::OnClick_Debrief));
+    if (auto* w = debrief->gameObject().GetComponent<Widget>()) {
+        w->SetLeftAnchor(&root, 0.66f, 0);
+        w->SetRightAnchor(&root, 0.79f, 0);
+    }
+    debrief->gameObject().SetActive(false);
+    row->debriefButton = &debrief->gameObject();
     row->scoreLabel = cell("ScoreLabel", 0.8f, 0.9f, Label::Alignment::Center);
     row->submittedSprite = b.AddSprite("SubmittedSprite", "icon_alert", {44, 44}, 2, &root, {0, 0}, kRecordsArt);
     row->submittedSprite->SetRightAnchor(&root, 1, -20);
@@ -302,6 +309,7 @@ void RegisterRecordsContent(engine::Engine& engine) {
     auto& ops = engine.Service<engine::OperationRegistry>();
     ops.Type<SummaryControl>("SummaryControl").Op("SetupSummary", &SummaryControl::SetupSummary);
     ops.Type<DebriefControl>("DebriefControl").Op("ShowStored", &DebriefControl::ShowStored);
+    ops.Type<Menu_Record>("Menu_Record").Op("OnClick_Debrief", &Menu_Record::OnClick_Debrief);
     ops.Type<Menu_ScoreLog>("Menu_ScoreLog").Op("OnClick_Submit", &Menu_ScoreLog::OnClick_Submit);
     using H = Menu_PanelHighScores;
     ops.Type<H>("Menu_PanelHighScores")
