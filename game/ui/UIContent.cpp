@@ -91,6 +91,10 @@ void BuildBaseUI(GameObject& root) {
     B::Pin(hud->generalNotificationSprite.Get(), &root, true, -136, true, -20);
     B::Clickable(hud->generalNotificationSprite.Get(), Callback::Of(hud, &BaseUIControl::OnClicnk_NotificationButton));
     hud->generalNotificationSprite->gameObject().SetActive(false);
+    // The pre-brief again, on request (a resumed scenario does not show it by itself).
+    engine::Button* brief = p.AddButton("BriefButton", "Brief", {120, 56}, 0, &root, {0, 0},
+                                        Callback::Of(hud, &BaseUIControl::OnClick_BriefButton));
+    if (auto* w = brief->gameObject().GetComponent<Widget>()) B::Pin(w, &root, false, 280, true, -28);
     root.SetActive(false);  // shown by the flow (ShowBaseUI, StartBasicUI)
 }
 

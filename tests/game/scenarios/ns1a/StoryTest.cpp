@@ -53,6 +53,25 @@ TEST_F(StoryTest, ResumesAtTheSavedSectionWithTheSceneAsItWasLeft) {
     EXPECT_EQ(driver.FindPath("SceneInitializer")->GetComponent<engine::StateMachine>()->CurrentState(), "S3_DoctorWalk");
 }
 
+// A resumed game goes straight on; the heads-up display's Brief shows the pre-brief again, and
+// its Start then only closes it (no ActionDone reaches the graph).
+TEST_F(StoryTest, AResumedGameShowsThePreBriefOnlyOnRequest) {
+    Start(3, 40, 60);
+    EXPECT_FALSE(Active("UIRoot/Panel_PreBrief"));
+    ASSERT_TRUE(driver.Tap("UIRoot/Panel_BaseUI/BriefButton"));
+    ASSERT_TRUE(Active("UIRoot/Panel_PreBrief"));
+    auto actionsDone = [] {
+        int n = 0;
+        for (const auto& e : ward::ManagerCenter::flowManager()->attemptLog().Entries()) n += e.kind == "event" && e.what == "ActionDone";
+        return n;
+    };
+    int before = actionsDone();
+    ASSERT_TRUE(driver.Tap("UIRoot/Panel_PreBrief/Window/StartButton"));
+    driver.Frames(2);
+    EXPECT_FALSE(Active("UIRoot/Panel_PreBrief"));
+    EXPECT_EQ(actionsDone(), before);
+}
+
 // A new game waits on the pre-brief; its Start begins the storyline.
 TEST_F(StoryTest, ANewGameStartsAtTheCallBellWithTheFlatBedAfterThePreBrief) {
     Start(0, 0, 0);
