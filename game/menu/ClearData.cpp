@@ -1,5 +1,7 @@
 #include "game/menu/ClearData.h"
 
+#include <filesystem>
+
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
@@ -7,6 +9,7 @@
 #include "game/core/Constants.h"
 #include "game/core/GameManager.h"
 #include "game/core/ManagerCenter.h"
+#include "game/records/AttemptStore.h"
 #include "game/records/GameRecord.h"
 
 namespace ward {
@@ -29,6 +32,8 @@ void ClearData::OnClick_this() {
         return;
     }
     gm->gameRecord().DeleteRecord(input->value());
+    // The attempts and reflections of the deleted records go with them.
+    AttemptStore(std::filesystem::path(gm->gameRecord().recordDataPath).parent_path()).Prune(gm->gameRecord().recordList());
     input->SetValue("", false);
 }
 

@@ -86,6 +86,14 @@ bool AttemptStore::Put(const GameRecordInfo& record, const AttemptLog& log, cons
     return Save();
 }
 
+bool AttemptStore::Prune(const std::vector<GameRecordInfo>& records) {
+    attempts();
+    auto gone = std::erase_if(*attempts_, [&](const Attempt& a) {
+        return std::none_of(records.begin(), records.end(), [&](auto& r) { return KeyOf(r) == a.record; });
+    });
+    return gone == 0 || Save();
+}
+
 bool AttemptStore::SetReflection(const GameRecordInfo& record, const std::string& text) {
     attempts();
     for (auto& a : *attempts_)

@@ -32,6 +32,9 @@ public:
     // Keeps `log` as the attempt of `record` and drops every attempt whose record is no longer
     // in `records`. False when the file could not be written.
     bool Put(const GameRecordInfo& record, const AttemptLog& log, const std::vector<GameRecordInfo>& records);
+    // Drops every attempt whose record is not in `records`; false when the file could not be
+    // written.
+    bool Prune(const std::vector<GameRecordInfo>& records);
     // False (and a log line) when the record has no attempt, or the file could not be written.
     bool SetReflection(const GameRecordInfo& record, const std::string& text);
     std::optional<Attempt> Find(const GameRecordInfo& record);

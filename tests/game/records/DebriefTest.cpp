@@ -182,6 +182,13 @@ TEST(AttemptStore, KeepsEachRecordsAttemptAcrossRunsAndOnlyWhileTheRecordIsKept)
         EXPECT_TRUE(store.Find(second));
         EXPECT_EQ(store.attempts().size(), 2u);
         EXPECT_FALSE(store.SetReflection(first, "late"));
+        // A data clearing deleted the second record: its attempt and reflection go too.
+        ASSERT_TRUE(store.Prune({third}));
+    }
+    {
+        ward::AttemptStore store(dir.path());
+        EXPECT_FALSE(store.Find(second));
+        EXPECT_EQ(store.attempts().size(), 1u);
     }
     // A damaged file is moved aside and the store starts empty.
     for (const char* bytes : {"{", R"({"attempts": [{"record": "x", "log": [{"kind": "try"}]}]})", "[]"}) {
