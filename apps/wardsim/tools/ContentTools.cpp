@@ -230,6 +230,12 @@ struct Checker {
                 Report(where, call.op + "(" + std::to_string(v) + "): the argument must be " + std::to_string(r.min) +
                                   " to " + std::to_string(r.max));
         }
+        // A pre-brief asked for must exist (its contents are checked with the documents).
+        if (call.op == "ShowPreBrief") {
+            std::string resource = ward::ScenarioBrief::ResourcePath(scene);
+            if (!Load(resource) && documents[resource].missing)
+                Report(where, resource + ".xml is missing: the scenario would start without its pre-brief");
+        }
         // Notes asked for by number must exist in the scene's case notes.
         if (call.op == "SetupCaseNote" && call.args.size() == 1 && call.args[0].kind == engine::Operand::Kind::Literal) {
             std::string resource = "XML/" + scene + "_CaseNote";

@@ -176,6 +176,42 @@ TEST(WardsimCli, CheckHoldsEachExerciseDocumentAgainstWhatItsSceneReads) {
     }
 }
 
+// The pre-brief is content too: its items must be in the quiz document, and a graph that asks
+// for it must have it.
+TEST(WardsimCli, CheckHoldsThePreBriefAgainstTheQuizzesAndTheGraph) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<Items>3 4</Items>", "<Items>3 4 13</Items>", "SectionList: quiz 13 is not in XML/NS1A_Quiz.xml"},
+        {"<Rationale>Lung</Rationale>", "<Rationale>Lungs</Rationale>", "Exercise \"lungs\": no Exercise with ID \"Lungs\""},
+        {"<Items>10 11 12</Items>", "<Items>10 11</Items>", "warning: quiz 12 of XML/NS1A_Quiz.xml is in no section"},
+        {"<ExpectedMinutes>20</ExpectedMinutes>", "", "ExpectedMinutes: missing element \"ExpectedMinutes\""},
+        {"<Brief>", "<Brief><Nothing/>", ""},  // an unknown element is no fault
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        wardtest::TempDir data, content;
+        std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+        std::string doc = content.Read("XML/NS1A_Brief.xml");
+        auto at = doc.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        content.Write("XML/NS1A_Brief.xml", doc.replace(at, std::string(c.from).size(), c.to));
+        Result r = Wardsim(data, "check --content " + content.path().string());
+        bool warning = std::string(c.expected).find("warning") != std::string::npos;
+        EXPECT_EQ(r.status, *c.expected && !warning ? 1 : 0) << r.out;
+        if (*c.expected) EXPECT_NE(r.out.find(std::string("XML/NS1A_Brief.xml: ") + c.expected), std::string::npos) << r.out;
+    }
+    wardtest::TempDir data, content;
+    std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content / "XML/NS1A_Brief.xml");
+    Result r = Wardsim(data, "check --content " + content.path().string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("XML/NS1A_Brief.xml is missing: the scenario would start without its pre-brief"), std::string::npos) << r.out;
+}
+
 // A quiz appended to the asthma quiz document.
 std::string Quiz(const std::string& type, const std::string& options, const std::string& answer) {
     return "<Quiz><ID>99</ID><Hint>h</Hint><Type>" + type + "</Type><Question>q</Question><OptionList>" + options +
