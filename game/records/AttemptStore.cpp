@@ -105,6 +105,11 @@ bool AttemptStore::SetReflection(const GameRecordInfo& record, const std::string
     return false;
 }
 
+std::string AttemptStore::Body(const Attempt& a) {
+    nlohmann::json j = {{"log", a.log.ToJson()}, {"reflection", a.reflection}};
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::optional<AttemptStore::Attempt> AttemptStore::Find(const GameRecordInfo& record) {
     for (auto& a : attempts())
         if (a.record == KeyOf(record)) return a;

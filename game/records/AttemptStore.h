@@ -38,6 +38,8 @@ public:
     // False (and a log line) when the record has no attempt, or the file could not be written.
     bool SetReflection(const GameRecordInfo& record, const std::string& text);
     std::optional<Attempt> Find(const GameRecordInfo& record);
+    // What the courseware's attempt page stores: {"log": [...], "reflection": "..."}.
+    static std::string Body(const Attempt& attempt);
     const std::vector<Attempt>& attempts();
 
 private:

@@ -203,6 +203,13 @@ engine::Routine SummaryControl::SendRecord(GameRecordInfo record) {
     SaveOutcome outcome = GameRecordNetwork::ReadSaveReply(*req);
     submitting_ = false;
     if (outcome.accepted()) {
+        // The attempt goes with it; whatever becomes of it, the record was sent.
+        GameRecord* store = Store();
+        if (auto attempt = store ? GameRecordNetwork::SendAttempt(engine(), record, std::filesystem::path(store->recordDataPath).parent_path().string())
+                                 : nullptr) {
+            co_await engine::WaitFor{*attempt};
+            GameRecordNetwork::LogAttemptReply(*attempt, record);
+        }
         SendRecordSuccessRespond();
     } else {
         engine::Log::Warn("summary: the record was not accepted: {}", outcome.error);

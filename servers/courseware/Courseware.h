@@ -1,5 +1,6 @@
 #pragma once
-// The four pages of the form protocol at the server's root, plus /healthz. Every field but the
+// The four pages of the form protocol at the server's root, our own save_attempt.aspx (the
+// debrief's attempt behind a record, docs/courseware.md), plus /healthz. Every field but the
 // action is decrypted with the field key; a field that does not decrypt is a rejection, never
 // stored. Replies start with the byte-order mark the app drops. No field value is ever logged.
 #include <atomic>
@@ -36,6 +37,7 @@ public:
 
 private:
     void SaveRecord(const WebRequest& request, Respond respond);
+    void SaveAttempt(const WebRequest& request, Respond& respond);
     void GetTop10(const WebRequest& request, Respond& respond);
     void AzureAuth(WebRequest& request, Respond respond);
     void GetVersion(Respond& respond);

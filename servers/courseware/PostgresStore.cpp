@@ -20,6 +20,10 @@ CREATE TABLE IF NOT EXISTS accounts (
   email TEXT PRIMARY KEY, family_name TEXT NOT NULL, password_hash TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS versions (
   platform TEXT PRIMARY KEY, version TEXT NOT NULL, force_update BOOLEAN NOT NULL, store_url TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS attempts (
+  id BIGSERIAL PRIMARY KEY, type TEXT NOT NULL, student_id TEXT NOT NULL, record_date_ms BIGINT NOT NULL,
+  score INTEGER NOT NULL, total_score INTEGER NOT NULL, body TEXT NOT NULL, created_ms BIGINT NOT NULL,
+  UNIQUE (type, student_id, record_date_ms));
 )";
 
 struct Result {
@@ -109,6 +113,14 @@ public:
                         "SELECT id, type, student_id, student_name, student_year, tutorial_group, score, total_score,"
                         " created_ms FROM records WHERE id > $1::bigint ORDER BY id",
                         1);
+        writer_.Prepare("put_attempt",
+                        "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms)"
+                        " VALUES ($1, $2, $3::bigint, $4::integer, $5::integer, $6, $7::bigint)"
+                        " ON CONFLICT (type, student_id, record_date_ms) DO UPDATE SET score = EXCLUDED.score,"
+                        " total_score = EXCLUDED.total_score, body = EXCLUDED.body, created_ms = EXCLUDED.created_ms",
+                        7);
+        reader_.Prepare("attempts",
+                        "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms FROM attempts ORDER BY id", 0);
         reader_.Prepare("account", "SELECT email, family_name, password_hash FROM accounts WHERE email = $1", 1);
         reader_.Prepare("versions",
                         "SELECT platform, version, CASE WHEN force_update THEN '1' ELSE '0' END, store_url FROM versions"
@@ -188,6 +200,24 @@ public:
         std::lock_guard lock(writeMutex_);
         std::string force = v.force ? "true" : "false";
         PQclear(writer_.Run("put_version", {&v.platform, &v.version, &force, &v.storeUrl}));
+    }
+
+    void PutAttempt(const StoredAttempt& a) override {
+        std::lock_guard lock(writeMutex_);
+        std::string date = std::to_string(a.recordDateMs), score = std::to_string(a.score), total = std::to_string(a.totalScore),
+                    created = std::to_string(a.createdMs);
+        PQclear(writer_.Run("put_attempt", {&a.type, &a.studentId, &date, &score, &total, &a.body, &created}));
+    }
+
+    std::vector<StoredAttempt> Attempts() override {
+        std::lock_guard lock(readMutex_);
+        PGresult* res = reader_.Run("attempts", {});
+        std::vector<StoredAttempt> out;
+        for (int i = 0, n = PQntuples(res); i < n; ++i)
+            out.push_back({Field(res, i, 0), Field(res, i, 1), std::stoi(Field(res, i, 3)), std::stoi(Field(res, i, 4)),
+                           std::stoll(Field(res, i, 2)), Field(res, i, 5), std::stoll(Field(res, i, 6))});
+        PQclear(res);
+        return out;
     }
 
     const char* Kind() const override { return "postgresql"; }

@@ -17,6 +17,10 @@ CREATE TABLE IF NOT EXISTS accounts (
   email TEXT PRIMARY KEY, family_name TEXT NOT NULL, password_hash TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS versions (
   platform TEXT PRIMARY KEY, version TEXT NOT NULL, force_update INTEGER NOT NULL, store_url TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS attempts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT NOT NULL, student_id TEXT NOT NULL, record_date_ms INTEGER NOT NULL,
+  score INTEGER NOT NULL, total_score INTEGER NOT NULL, body TEXT NOT NULL, created_ms INTEGER NOT NULL,
+  UNIQUE (type, student_id, record_date_ms));
 )";
 
 class Db {
@@ -87,6 +91,12 @@ public:
         after_ = reader_.Prepare(
             "SELECT id, type, student_id, student_name, student_year, tutorial_group, score, total_score, created_ms"
             " FROM records WHERE id > ?1 ORDER BY id");
+        putAttempt_ = writer_.Prepare(
+            "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(type, student_id, record_date_ms) DO UPDATE SET"
+            " score = excluded.score, total_score = excluded.total_score, body = excluded.body, created_ms = excluded.created_ms");
+        attempts_ = reader_.Prepare(
+            "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms FROM attempts ORDER BY id");
         account_ = reader_.Prepare("SELECT email, family_name, password_hash FROM accounts WHERE email = ?1");
         versions_ = reader_.Prepare("SELECT platform, version, force_update, store_url FROM versions ORDER BY platform");
     }
@@ -174,13 +184,37 @@ public:
         writer_.Step(putVersion_);
     }
 
+    void PutAttempt(const StoredAttempt& a) override {
+        std::lock_guard lock(writeMutex_);
+        Bind(putAttempt_, 1, a.type);
+        Bind(putAttempt_, 2, a.studentId);
+        sqlite3_bind_int64(putAttempt_, 3, a.recordDateMs);
+        sqlite3_bind_int(putAttempt_, 4, a.score);
+        sqlite3_bind_int(putAttempt_, 5, a.totalScore);
+        Bind(putAttempt_, 6, a.body);
+        sqlite3_bind_int64(putAttempt_, 7, a.createdMs);
+        writer_.Step(putAttempt_);
+    }
+
+    std::vector<StoredAttempt> Attempts() override {
+        std::lock_guard lock(readMutex_);
+        std::vector<StoredAttempt> out;
+        int rc;
+        while ((rc = sqlite3_step(attempts_)) == SQLITE_ROW)
+            out.push_back({Text(attempts_, 0), Text(attempts_, 1), sqlite3_column_int(attempts_, 3), sqlite3_column_int(attempts_, 4),
+                           sqlite3_column_int64(attempts_, 2), Text(attempts_, 5), sqlite3_column_int64(attempts_, 6)});
+        sqlite3_reset(attempts_);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
+        return out;
+    }
+
     const char* Kind() const override { return "sqlite"; }
 
 private:
     std::mutex writeMutex_, readMutex_;
     Db writer_, reader_;
-    sqlite3_stmt *insert_, *begin_, *commit_, *rollback_, *putAccount_, *putVersion_;
-    sqlite3_stmt *after_, *account_, *versions_;
+    sqlite3_stmt *insert_, *begin_, *commit_, *rollback_, *putAccount_, *putVersion_, *putAttempt_;
+    sqlite3_stmt *after_, *account_, *versions_, *attempts_;
 };
 
 }  // namespace

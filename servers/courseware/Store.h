@@ -19,6 +19,16 @@ struct StoredRecord {
     std::int64_t createdMs = 0;
 };
 
+// The attempt behind a record (save_attempt.aspx): the app's attempt log and reflection as
+// JSON text, one per record; the record is named by its type, student and the app's record time.
+struct StoredAttempt {
+    std::string type, studentId;
+    int score = 0, totalScore = 0;
+    std::int64_t recordDateMs = 0;  // the record's time on the device
+    std::string body;               // {"log": [...], "reflection": "..."}
+    std::int64_t createdMs = 0;
+};
+
 struct Account {
     std::string email;  // trimmed, lower case
     std::string familyName;
@@ -45,6 +55,10 @@ public:
     virtual void PutAccount(const Account& account) = 0;
     virtual std::vector<VersionInfo> Versions() = 0;
     virtual void PutVersion(const VersionInfo& version) = 0;
+    // Durable on return; the same record's attempt sent again replaces the first.
+    virtual void PutAttempt(const StoredAttempt& attempt) = 0;
+    // Every attempt, oldest first.
+    virtual std::vector<StoredAttempt> Attempts() = 0;
     // "sqlite" or "postgresql".
     virtual const char* Kind() const = 0;
 
