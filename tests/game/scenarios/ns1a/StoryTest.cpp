@@ -80,6 +80,14 @@ TEST_F(StoryTest, ANewGameStartsAtTheCallBellWithTheFlatBedAfterThePreBrief) {
     ASSERT_TRUE(Active("UIRoot/Panel_PreBrief"));
     EXPECT_EQ(driver.FindPath("UIRoot/Panel_PreBrief/Window/Title")->GetComponent<engine::Label>()->text(),
               "Acute severe asthma on the ward");
+    // The back key asks, as anywhere in play; Cancel leaves the pre-brief as it was.
+    driver.Back();
+    driver.Frames(2);
+    ASSERT_TRUE(Active("UIRoot/Panel_Confirmation/Window"));
+    ASSERT_TRUE(driver.Tap("UIRoot/Panel_Confirmation/Window/CancelButton"));
+    driver.Frames(2);
+    EXPECT_TRUE(Active("UIRoot/Panel_PreBrief"));
+    EXPECT_EQ(graph->CurrentState(), "PreBrief");
     ASSERT_TRUE(driver.Tap("UIRoot/Panel_PreBrief/Window/StartButton"));
     driver.Seconds(1);
     EXPECT_FALSE(Active("UIRoot/Panel_PreBrief"));
