@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/wardsim/DebriefCommand.h"
 #include "apps/wardsim/DocCommand.h"
 #include "apps/wardsim/RecordsCommand.h"
 #include "apps/wardsim/driver/Script.h"
@@ -72,6 +73,14 @@ int main(int argc, char** argv) {
     for (auto* sub : {recordsList, recordsAdd, recordsSubmit})
         sub->add_option("--data-dir", recordsDir, "the data directory (default: the app's)");
 
+    auto* debrief = app.add_subcommand("debrief", "a stored record's debrief, as text or as a PDF");
+    int debriefRecord = 0;
+    std::string debriefPdf;
+    debrief->add_option("--data-dir", recordsDir, "the data directory (default: the app's)");
+    debrief->add_option("--record", debriefRecord, "the record, 0 the newest (default 0)");
+    debrief->add_option("--pdf", debriefPdf, "write the debrief to this PDF file");
+    debrief->add_option("--content", contentDir, "the content folder");
+
     try {
         app.parse(args);
     } catch (const CLI::ParseError& e) {
@@ -82,9 +91,10 @@ int main(int argc, char** argv) {
     if (*graph) return wardsim::PrintGraphDot(graphName, contentDir, std::cout, std::cerr);
     if (*check) return wardsim::CheckContent(contentDir, std::cout);
 
-    std::filesystem::path dataDir = *records && !recordsDir.empty() ? recordsDir : engine::DataDirectory::Default();
+    std::filesystem::path dataDir = (*records || *debrief) && !recordsDir.empty() ? recordsDir : engine::DataDirectory::Default();
     if (engine::DataDirectory::Ensure(dataDir)) engine::Log::OpenFile((dataDir / "logs" / "wardsim.log").string());
 
+    if (*debrief) return wardsim::Debrief(dataDir, contentDir, debriefRecord, debriefPdf, std::cout, std::cerr);
     if (*recordsList) return wardsim::RecordsList(dataDir, std::cout);
     if (*recordsAdd) return wardsim::RecordsAdd(dataDir, recordJson, std::cout, std::cerr);
     if (*recordsSubmit) return wardsim::RecordsSubmit(dataDir, std::cout, std::cerr);

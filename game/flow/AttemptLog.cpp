@@ -59,4 +59,45 @@ nlohmann::json AttemptLog::ToJson() const {
     return out;
 }
 
+AttemptLog AttemptLog::Tail(std::size_t first) const {
+    AttemptLog out;
+    if (first < entries_.size()) out.entries_.assign(entries_.begin() + static_cast<std::ptrdiff_t>(first), entries_.end());
+    return out;
+}
+
+std::optional<AttemptLog> AttemptLog::FromJson(const nlohmann::json& json, std::string* error) {
+    auto fail = [&](std::size_t i, const std::string& why) -> std::optional<AttemptLog> {
+        if (error) *error = "entry " + std::to_string(i) + ": " + why;
+        return std::nullopt;
+    };
+    if (!json.is_array()) return fail(0, "the log is not a list");
+    AttemptLog log;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const auto& j = json[i];
+        if (!j.is_object() || !j.contains("time") || !j["time"].is_number() || !j.contains("kind") || !j["kind"].is_string())
+            return fail(i, "needs a number \"time\" and a text \"kind\"");
+        Entry e;
+        e.time = j["time"].get<double>();
+        e.kind = j["kind"].get<std::string>();
+        auto text = [&](const char* key) { return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string(); };
+        auto number = [&](const char* key) { return j.contains(key) && j[key].is_number_integer() ? j[key].get<int>() : 0; };
+        bool hasId = j.contains("id") && j["id"].is_number_integer();
+        if (e.kind == "dialog") e.what = text("speaker"), e.detail = text("text");
+        else if (e.kind == "quiz") {
+            if (!hasId) return fail(i, "a quiz needs its \"id\"");
+            e.what = text("type"), e.detail = std::to_string(j["id"].get<int>()), e.value = number("offered");
+        } else if (e.kind == "try") {
+            if (hasId) e.detail = std::to_string(j["id"].get<int>());
+            else if (!text("exercise").empty()) e.what = text("exercise");
+            else return fail(i, "a try needs a quiz \"id\" or an \"exercise\"");
+            e.value = number("try");
+            e.correct = j.contains("correct") && j["correct"].is_boolean() && j["correct"].get<bool>();
+        } else if (e.kind == "score") e.what = text("which"), e.value = number("amount");
+        else if (e.kind == "event") e.what = text("name");
+        else return fail(i, "unknown kind \"" + e.kind + "\"");
+        log.entries_.push_back(std::move(e));
+    }
+    return log;
+}
+
 }  // namespace ward

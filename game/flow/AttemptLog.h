@@ -2,6 +2,7 @@
 // What happened in one attempt at a scenario, in order, with the simulated time: dialog lines
 // shown, quizzes and exercises with their tries and points, flow events sent to the graph.
 // Entries are made only when something happens, never per frame.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,11 @@ public:
     void Clear() { entries_.clear(); }
 
     const std::vector<Entry>& Entries() const { return entries_; }
+    // The entries from `first` on, as a log of their own (one scenario's attempt).
+    AttemptLog Tail(std::size_t first) const;
     nlohmann::json ToJson() const;
+    // The log ToJson wrote; nothing (and `error` says why) when an entry is malformed.
+    static std::optional<AttemptLog> FromJson(const nlohmann::json& json, std::string* error = nullptr);
 
 private:
     std::vector<Entry> entries_;

@@ -28,6 +28,9 @@ struct FlowHooks {
     std::function<void(int id, bool fullFlow)> showQuiz;
     std::function<void()> closeQuiz;
     std::function<void()> showSummary;
+    // The scenario's pre-brief; `start` runs when the student taps Start. False when there is
+    // none to show (the flow then starts at once).
+    std::function<bool(engine::Callback start)> showPreBrief;
 };
 
 }  // namespace ward

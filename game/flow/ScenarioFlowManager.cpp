@@ -47,6 +47,7 @@ void ScenarioFlowManager::SetRunningFSM(engine::GameObject* sceneHandlerObject) 
     }
     sceneRunningFSM = fsm;
     exercises_.clear();
+    attemptStart_ = attempt_.Entries().size();
 }
 
 void ScenarioFlowManager::LoadQuickSave() {
@@ -164,6 +165,12 @@ void ScenarioFlowManager::CloseQuiz() { Call(Panels().closeQuiz); }
 
 void ScenarioFlowManager::ShowSummary() { Call(Panels().showSummary); }
 
+void ScenarioFlowManager::ShowPreBrief() {
+    auto& hook = Panels().showPreBrief;
+    if (hook && hook(engine::Callback::Of(this, &ScenarioFlowManager::ActionDoneCallback))) return;
+    ActionDoneCallback();
+}
+
 ScenarioFlowManager* ScenarioFlowManager::FindOrMake() {
     engine::Engine* e = ManagerCenter::currentEngine();
     if (!e) return nullptr;
@@ -186,6 +193,7 @@ void ScenarioFlowManager::RegisterOperations(engine::OperationRegistry& registry
             f.SendEvent(static_cast<Enums::FlowEvent>(event));
         })
         .Op("SetRunningFSM", &F::SetRunningFSM)
+        .Op("ShowPreBrief", &F::ShowPreBrief)
         .Op("NextActionCallback", &F::NextActionCallback)
         .Op("BackActionCallback", &F::BackActionCallback)
         .Op("ActionDoneCallback", &F::ActionDoneCallback)

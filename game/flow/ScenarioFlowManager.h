@@ -94,8 +94,13 @@ public:
     void ShowQuiz_NoFlow(int id);
     void CloseQuiz();
     void ShowSummary();
+    // The pre-brief before the first line: ActionDone goes to the graph when the student taps
+    // Start, or at once when the scenario has none (a missing brief never stalls the story).
+    void ShowPreBrief();
 
     AttemptLog& attemptLog() { return attempt_; }
+    // What happened since the current scene's machine took over: this scenario's attempt.
+    AttemptLog currentAttempt() const { return attempt_.Tail(attemptStart_); }
 
     // Lists every graph-callable operation above in the registry.
     static void RegisterOperations(engine::OperationRegistry& registry);
@@ -115,6 +120,7 @@ private:
     FlowHooks& Panels();
 
     AttemptLog attempt_;
+    std::size_t attemptStart_ = 0;
     std::map<std::string, TryRule> exercises_;
 };
 

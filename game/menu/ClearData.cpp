@@ -1,6 +1,7 @@
 #include "game/menu/ClearData.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
@@ -10,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/ManagerCenter.h"
 #include "game/menu/MenuCommon.h"
+#include "game/records/AttemptStore.h"
 #include "game/records/GameRecord.h"
 #include "game/ui/ConfirmationController.h"
 #include "game/ui/ControllerManager.h"
@@ -79,6 +81,8 @@ void ClearData::ClearNow() {
     }
     int deleted = RecordsOf(name);
     gm->gameRecord().DeleteRecord(name);
+    // The attempts and reflections of the deleted records go with them.
+    AttemptStore(std::filesystem::path(gm->gameRecord().recordDataPath).parent_path()).Prune(gm->gameRecord().recordList());
     if (input) input->SetValue("", false);
     menu::PopUp(Done(name, deleted));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The device's record store: the last 20 results, newest first, kept in "GameRecord.sav" in the
 // data directory. The file is rewritten whole and atomically on every change; a damaged file is
-// moved aside to "GameRecord.sav.damaged-" + the UTC time it was found (and logged), the newest
-// five such copies are kept, and the store starts empty.
+// moved aside (DamagedFile: "GameRecord.sav.damaged-" + the UTC time, the newest five kept) and
+// the store starts empty.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,8 +16,6 @@ namespace ward {
 class GameRecord {
 public:
     static constexpr int MaxRecords = 20;
-    static constexpr int MaxDamaged = 5;
-    static constexpr const char* DamagedInfix = ".damaged-";
 
     explicit GameRecord(const std::filesystem::path& dataDirectory);
 
@@ -42,8 +40,6 @@ public:
 private:
     std::optional<std::vector<GameRecordInfo>> _recordList;
     void Load();
-    std::string DamagedName() const;
-    void PruneDamaged() const;
 };
 
 }  // namespace ward

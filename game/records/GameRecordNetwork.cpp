@@ -7,6 +7,7 @@
 #include "game/records/CommonFunction.h"
 #include "game/core/Constants.h"
 #include "game/records/AESEncryption.h"
+#include "game/records/AttemptStore.h"
 
 namespace ward {
 namespace {
@@ -61,6 +62,31 @@ FormFields GameRecordNetwork::SaveFields(const GameRecordInfo& r) {
     return {{"StudentID", r.studentId},       {"studentName", r.studentName},
             {"studentYear", r.year},          {"studTutorialGroup", r.group},
             {"Score", std::to_string(r.score)}, {"totalScore", std::to_string(r.totalScore)}};
+}
+
+FormFields GameRecordNetwork::AttemptFields(const GameRecordInfo& r, const std::string& attemptJson) {
+    return {{"StudentID", r.studentId},
+            {"Score", std::to_string(r.score)},
+            {"totalScore", std::to_string(r.totalScore)},
+            {"recordDate", std::to_string(r.date.time_since_epoch().count())},
+            {"attempt", attemptJson}};
+}
+
+std::shared_ptr<engine::HttpRequest> GameRecordNetwork::SendAttempt(engine::Engine& e, const GameRecordInfo& record,
+                                                                    const std::string& dataDirectory) {
+    auto attempt = AttemptStore(dataDirectory).Find(record);
+    if (!attempt) return nullptr;
+    return PostForm(e, AttemptPage, "saveAttempt" + ScenarioCode(record.gameId), AttemptFields(record, AttemptStore::Body(*attempt)));
+}
+
+void GameRecordNetwork::LogAttemptReply(const engine::HttpRequest& req, const GameRecordInfo& record) {
+    if (req.status() == 404) {
+        engine::Log::Info("courseware: the server has no {} page (an older one); the attempt stays on the device", AttemptPage);
+        return;
+    }
+    SaveOutcome outcome = ReadSaveReply(req);
+    if (outcome.accepted()) engine::Log::Info("courseware: the attempt of the {} record is stored with it", record.gameId);
+    else engine::Log::Warn("courseware: the attempt of the {} record was not stored: {}", record.gameId, outcome.error);
 }
 
 SaveOutcome GameRecordNetwork::ReadSaveReply(const engine::HttpRequest& r) {

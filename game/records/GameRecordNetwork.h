@@ -75,6 +75,18 @@ public:
 
     // The fields of a save request, in the order the server reads them.
     static FormFields SaveFields(const GameRecordInfo& record);
+
+    // Our own page beside the four: the debrief's attempt behind a record already accepted
+    // (docs/courseware.md). A server without the page answers 404, which is no error: the
+    // record stands as sent.
+    static constexpr std::string_view AttemptPage = "save_attempt.aspx";
+    static FormFields AttemptFields(const GameRecordInfo& record, const std::string& attemptJson);
+    // The request for the attempt kept with `record` in the data directory's attempt store;
+    // null when there is none (an earlier install's record).
+    static std::shared_ptr<engine::HttpRequest> SendAttempt(engine::Engine& engine, const GameRecordInfo& record,
+                                                            const std::string& dataDirectory);
+    // Logs how it went; an attempt never fails its record.
+    static void LogAttemptReply(const engine::HttpRequest& request, const GameRecordInfo& record);
     // How a finished save request reads (the reply's "root"/"result" "data").
     static SaveOutcome ReadSaveReply(const engine::HttpRequest& request);
     static Top10Reply ReadTop10Reply(const engine::HttpRequest& request, std::string_view fieldKey);

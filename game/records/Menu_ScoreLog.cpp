@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
@@ -12,6 +14,7 @@
 #include "engine/widgets/Widget.h"
 #include "game/core/GameManager.h"
 #include "game/core/ManagerCenter.h"
+#include "game/records/AttemptStore.h"
 #include "game/records/GameRecord.h"
 #include "game/records/Menu_Record.h"
 #include "game/ui/UIManager.h"
@@ -96,6 +99,8 @@ void Menu_ScoreLog::CreateRecordTable() {
 void Menu_ScoreLog::Refresh() {
     GameRecord* store = Store();
     recordInfo = store ? store->recordList() : std::vector<GameRecordInfo>{};
+    std::optional<AttemptStore> attempts;
+    if (store) attempts.emplace(std::filesystem::path(store->recordDataPath).parent_path());
     for (std::size_t i = 0; i < recordGO.size(); ++i) {
         Menu_Record* row = recordGO[i].Get();
         if (!row) continue;
@@ -104,6 +109,8 @@ void Menu_ScoreLog::Refresh() {
             continue;
         }
         const GameRecordInfo& r = recordInfo[i];
+        row->index = static_cast<int>(i);
+        if (row->debriefButton) row->debriefButton->SetActive(attempts && attempts->Find(r).has_value());
         if (row->dateLabel) row->dateLabel->SetText(FormatDate(r.date));
         if (row->gameIdLabel) row->gameIdLabel->SetText(GameIdText(r.gameId));
         if (row->gameTitleLabel) row->gameTitleLabel->SetText(TitleOf(r.gameId));

@@ -1,5 +1,6 @@
 #include "game/records/RecordSubmission.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -41,6 +42,11 @@ engine::Routine RecordSubmission::Run(engine::Engine& engine, GameRecord& store,
                 GameRecordInfo stored = *store.GetRecord(at);
                 stored.submitted = true;
                 store.Set(at, stored);
+            }
+            // Its attempt after it is marked; whatever becomes of the attempt, the record was sent.
+            if (auto attempt = GameRecordNetwork::SendAttempt(engine, record, std::filesystem::path(store.recordDataPath).parent_path().string())) {
+                co_await engine::WaitFor{*attempt};
+                GameRecordNetwork::LogAttemptReply(*attempt, record);
             }
         }
         if (each) each(record, outcome);

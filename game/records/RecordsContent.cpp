@@ -13,6 +13,7 @@
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Sprite.h"
 #include "game/core/Constants.h"
+#include "game/records/DebriefControl.h"
 #include "game/records/Menu_PanelHighScores.h"
 #include "game/records/Menu_Record.h"
 #include "game/records/Menu_ScoreLog.h"
@@ -38,6 +39,8 @@ namespace {
 // Above the heads-up display (0) and quizzes (10), below case notes (20), the dialog (30) and
 // the pop-up (40) that reports a failed submission over it.
 constexpr int kSummaryDepth = 25;
+// Over the summary it is opened from, under the dialog and the pop-up.
+constexpr int kDebriefDepth = 26;
 // Menu panels lie under every pop-up.
 constexpr int kMenuDepth = 5;
 const Color kErrorColor{0.80f, 0.12f, 0.12f, 1};
@@ -121,12 +124,65 @@ void BuildSummary(GameObject& root) {
 
     GameObject* p3 = b.Object("Page3", w);
     c->resultLabel = b.AddLabel("ResultLabel", "", 32, 2, p3, {0, 30}, {800, 48});
-    b.AddButton("MenuButton", "Menu", {260, 80}, 2, p3, {0, -170}, Callback::Of(c, &SummaryControl::OnClick_MenuButton));
+    b.AddButton("DebriefButton", "Debrief", {260, 80}, 2, p3, {-150, -170}, Callback::Of(c, &SummaryControl::OnClick_DebriefButton));
+    b.AddButton("MenuButton", "Menu", {260, 80}, 2, p3, {150, -170}, Callback::Of(c, &SummaryControl::OnClick_MenuButton));
     c->page3 = p3;
 
     Label* loading = nullptr;
     c->loadingGO = Loading(b, w, {0, -90}, &loading);
     c->loadingLabel = loading;
+}
+
+void BuildDebrief(GameObject& root) {
+    root.AddComponent<engine::Panel>()->SetDepth(kDebriefDepth);
+    auto b = MakeBuilder(root);
+    auto* c = root.AddComponent<DebriefControl>();
+    GameObject* frame = b.Object("Frame", &root);
+    frame->AddComponent<ScreenFrame>()->SetSize(1280, 720);
+    GameObject* w = &b.Window(&root, {1220, 690}, frame)->gameObject();
+    c->titleLabel = b.AddLabel("Title", "", 32, 2, w, {0, 305}, {1000, 44});
+    c->summaryLabel = b.AddLabel("SummaryLabel", "", 22, 2, w, {0, 268}, {1000, 30});
+    b.AddButton("CloseButton", "", {56, 56}, 3, w, {560, 300}, Callback::Of(c, &DebriefControl::OnClick_Close), "button_close");
+
+    // The score by section: a grey track and a bar from its left end, with the points beside.
+    GameObject* chart = b.Object("Chart", w, {-290, 0});
+    b.AddLabel("ChartTitle", "Score by section", 22, 2, chart, {-160, 228}, {300, 28}, Label::Alignment::Left);
+    for (int i = 0; i < DebriefControl::kMaxSections; ++i) {
+        float y = 195 - 30.0f * static_cast<float>(i);
+        std::string n = std::to_string(i);
+        c->sectionLabels.emplace_back(b.AddLabel("Section" + n, "", 17, 2, chart, {-170, y}, {260, 24}, Label::Alignment::Left));
+        GameObject* row = b.Object("Row" + n, chart, {120, y});
+        Sprite* track = b.AddSprite("Track", "panel_dim", {DebriefControl::kBarWidth, 18}, 2, row);
+        track->SetColor(Color{0.88f, 0.9f, 0.93f, 1});
+        c->sectionRows.emplace_back(row);
+        Sprite* bar = b.AddSprite("Bar", "panel_dim", {DebriefControl::kBarWidth, 18}, 3, row);
+        bar->SetColor(Color{0.2f, 0.45f, 0.75f, 1});
+        c->sectionBars.emplace_back(bar);
+        c->sectionValues.emplace_back(b.AddLabel("Value" + n, "", 17, 2, chart, {320, y}, {90, 24}));
+    }
+    // The key actions along the run, drawn on each Show.
+    GameObject* actions = b.Object("KeyActions", w, {310, 0});
+    b.AddLabel("TimelineTitle", "Key actions", 22, 2, actions, {-160, 228}, {300, 28}, Label::Alignment::Left);
+    c->timeline = b.Object("Timeline", actions, {0, 135});
+
+    // Every item, scrolled in a clipped region.
+    GameObject* list = b.Object("List", w, {0, -75});
+    auto* clip = list->AddComponent<engine::Panel>();
+    clip->SetDepth(kDebriefDepth + 1);
+    clip->SetClipping(engine::Panel::Clipping::Clip);
+    clip->SetClipRegion({0, 0}, {1140, 250});
+    c->scrollView = list->AddComponent<engine::ScrollView>();
+    Label* items = b.AddLabel("ItemsLabel", "", 17, 2, list, {0, 125}, {1100, 250}, Label::Alignment::Left);
+    items->SetOverflow(Label::Overflow::ResizeHeight);
+    items->SetPivot({0.5f, 1});
+    c->itemsLabel = items;
+
+    c->reflectionQuestion = b.AddLabel("ReflectionQuestion", "", 17, 2, w, {-150, -226}, {860, 40}, Label::Alignment::Left);
+    c->reflectionInput = b.AddInput("ReflectionInput", "Your reflection", {760, 54}, 2, w, {-200, -280});
+    b.AddButton("SaveReflectionButton", "Save reflection", {200, 56}, 2, w, {300, -280},
+                Callback::Of(c, &DebriefControl::OnClick_SaveReflection));
+    b.AddButton("SavePdfButton", "Save as PDF", {180, 56}, 2, w, {500, -280}, Callback::Of(c, &DebriefControl::OnClick_SavePdf));
+    c->statusLabel = b.AddLabel("StatusLabel", "", 17, 2, w, {0, -322}, {800, 24});
 }
 
 void BuildRecordRow(GameObject& root) {
@@ -141,7 +197,14 @@ void BuildRecordRow(GameObject& root) {
     };
     row->dateLabel = cell("DateLabel", 0, 0.22f, Label::Alignment::Left);
     row->gameIdLabel = cell("GameIdLabel", 0.22f, 0.33f, Label::Alignment::Left);
-    row->gameTitleLabel = cell("GameTitleLabel", 0.33f, 0.8f, Label::Alignment::Left);
+    row->gameTitleLabel = cell("GameTitleLabel", 0.33f, 0.64f, Label::Alignment::Left);
+    Button* debrief = b.AddButton("DebriefButton", "Debrief", {130, 50}, 2, &root, {0, 0}, Callback::Of(row, &Menu_Record::OnClick_Debrief));
+    if (auto* w = debrief->gameObject().GetComponent<Widget>()) {
+        w->SetLeftAnchor(&root, 0.66f, 0);
+        w->SetRightAnchor(&root, 0.79f, 0);
+    }
+    debrief->gameObject().SetActive(false);
+    row->debriefButton = &debrief->gameObject();
     row->scoreLabel = cell("ScoreLabel", 0.8f, 0.9f, Label::Alignment::Center);
     row->submittedSprite = b.AddSprite("SubmittedSprite", "icon_alert", {44, 44}, 2, &root, {0, 0}, kRecordsArt);
     row->submittedSprite->SetRightAnchor(&root, 1, -20);
@@ -238,12 +301,15 @@ void RegisterRecordsContent(engine::Engine& engine) {
     auto& t = engine.templates();
     t.Register(std::string(Constants::ResourcePath::Summary), BuildSummary);
     t.Register(kScoreLogTemplate, BuildScoreLog);
+    t.Register(kDebriefTemplate, BuildDebrief);
     t.Register("Prefabs/Menu_Record", BuildRecordRow);
     t.Register(kHighScoresTemplate, BuildHighScores);
     t.Register("Prefabs/HighScoreRow", BuildHighScoreRow);
 
     auto& ops = engine.Service<engine::OperationRegistry>();
     ops.Type<SummaryControl>("SummaryControl").Op("SetupSummary", &SummaryControl::SetupSummary);
+    ops.Type<DebriefControl>("DebriefControl").Op("ShowStored", &DebriefControl::ShowStored);
+    ops.Type<Menu_Record>("Menu_Record").Op("OnClick_Debrief", &Menu_Record::OnClick_Debrief);
     ops.Type<Menu_ScoreLog>("Menu_ScoreLog").Op("OnClick_Submit", &Menu_ScoreLog::OnClick_Submit);
     using H = Menu_PanelHighScores;
     ops.Type<H>("Menu_PanelHighScores")

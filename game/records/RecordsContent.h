@@ -14,6 +14,8 @@ namespace ward {
 
 inline constexpr const char* kScoreLogTemplate = "Prefabs/Panel_ScoreLog";
 inline constexpr const char* kHighScoresTemplate = "Prefabs/Panel_HighScores";
+// The debrief, made by the panel registry over the summary or the score log.
+inline constexpr const char* kDebriefTemplate = "Prefabs/Panel_Debrief";
 
 void RegisterRecordsContent(engine::Engine& engine);
 // The record store and the summary, given to the hooks of the layers before this one.

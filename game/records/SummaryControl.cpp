@@ -1,6 +1,7 @@
 #include "game/records/SummaryControl.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/Engine.h"
 #include "engine/fsm/GlobalVariables.h"
@@ -13,6 +14,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/ManagerCenter.h"
+#include "game/ui/ControllerManager.h"
+#include "game/flow/ScenarioFlowManager.h"
+#include "game/records/AttemptStore.h"
+#include "game/records/DebriefControl.h"
+#include "game/records/RecordsContent.h"
 #include "game/records/GameRecord.h"
 #include "game/records/GameRecordNetwork.h"
 #include "game/ui/UIManager.h"
@@ -180,6 +186,9 @@ void SummaryControl::OnClick_SubmitButton() {
         return;
     }
     store->Add(record);  // kept before anything is sent
+    // The attempt beside it, for the debrief; the record stands without it.
+    if (ScenarioFlowManager* flow = ManagerCenter::flowManager())
+        AttemptStore(std::filesystem::path(store->recordDataPath).parent_path()).Put(record, flow->currentAttempt(), store->recordList());
     submitting_ = true;
     sentIdentity_ = record.identity;
     Show(loadingGO.Get(), true);
@@ -194,6 +203,13 @@ engine::Routine SummaryControl::SendRecord(GameRecordInfo record) {
     SaveOutcome outcome = GameRecordNetwork::ReadSaveReply(*req);
     submitting_ = false;
     if (outcome.accepted()) {
+        // The attempt goes with it; whatever becomes of it, the record was sent.
+        GameRecord* store = Store();
+        if (auto attempt = store ? GameRecordNetwork::SendAttempt(engine(), record, std::filesystem::path(store->recordDataPath).parent_path().string())
+                                 : nullptr) {
+            co_await engine::WaitFor{*attempt};
+            GameRecordNetwork::LogAttemptReply(*attempt, record);
+        }
         SendRecordSuccessRespond();
     } else {
         engine::Log::Warn("summary: the record was not accepted: {}", outcome.error);
@@ -224,6 +240,17 @@ void SummaryControl::SendRecordFailRespond(const std::string& /*error*/) {
     Show(page3.Get(), true);
     ManagerCenter::uiManager().ShowPopMsg("The connection to Orvanel is not successful.", engine::Callback());
     SetText(resultLabel, "Send Record Failed");
+}
+
+void SummaryControl::OnClick_DebriefButton() {
+    GameRecord* store = Store();
+    int at = store ? store->IndexOf(sentIdentity_) : -1;
+    if (at < 0) {
+        engine::Log::Warn("summary: the record of this play is no longer stored; no debrief");
+        return;
+    }
+    if (auto* debrief = ManagerCenter::controllerManager().GetController<DebriefControl>(kDebriefTemplate))
+        debrief->ShowStored(at);
 }
 
 void SummaryControl::OnClick_MenuButton() {

@@ -48,6 +48,8 @@ public:
     void MinusClass();
     void OnClick_SubmitButton();
     void OnClick_MenuButton();
+    // The debrief of the record just kept (its attempt is stored with it).
+    void OnClick_DebriefButton();
 
     static int GetFixedTotalScore(Enums::Scene scene, int playerNum);
     // The stored records (newest first) of this student in this scenario, in stored order.

@@ -4,10 +4,13 @@
 
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
+#include "game/core/LevelManager.h"
 #include "game/core/ManagerCenter.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/ui/CaseNoteControl.h"
 #include "game/ui/ControllerManager.h"
+#include "game/ui/PreBriefControl.h"
+#include "game/ui/UIContent.h"
 
 namespace ward {
 
@@ -38,6 +41,13 @@ void BaseUIControl::OnClick_CaseNoteButton() {
 
 void BaseUIControl::OnClicnk_NotificationButton() {
     if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) flow->ActionDoneCallback();
+}
+
+void BaseUIControl::OnClick_BriefButton() {
+    auto* brief = ManagerCenter::controllerManager().GetController<PreBriefControl>(kPreBriefTemplate);
+    // Already open (the new game's, say): its Start must keep the storyline's action.
+    if (!brief || brief->gameObject().activeSelf()) return;
+    brief->Setup(std::string(ToString(ManagerCenter::levelManager().currentScene())), engine::Callback());
 }
 
 }  // namespace ward

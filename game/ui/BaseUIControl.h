@@ -24,6 +24,8 @@ public:
     void StopBlinkCaseNote();
     // Opens the notes with no return action.
     void OnClick_CaseNoteButton();
+    // The scenario's pre-brief, to read again; its Start only closes it.
+    void OnClick_BriefButton();
     // Sends ActionDone (the name is the graph's contract).
     void OnClicnk_NotificationButton();
 

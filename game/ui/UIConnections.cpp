@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "game/core/CoreHooks.h"
+#include "game/core/LevelManager.h"
 #include "game/core/ManagerCenter.h"
 #include "game/flow/FlowHooks.h"
 #include "game/ui/BaseUIControl.h"
@@ -9,6 +10,8 @@
 #include "game/ui/ConfirmationController.h"
 #include "game/ui/ControllerManager.h"
 #include "game/ui/DialogControl.h"
+#include "game/ui/PreBriefControl.h"
+#include "game/ui/UIContent.h"
 #include "game/ui/UIManager.h"
 
 namespace ward {
@@ -68,6 +71,10 @@ void RegisterUIConnections(engine::Engine& engine) {
     flow.showQuiz = [](int id, bool fullFlow) { ManagerCenter::uiManager().ShowQuiz(id, fullFlow); };
     flow.closeQuiz = [] { ManagerCenter::uiManager().CloseQuiz(); };
     flow.showSummary = [] { ManagerCenter::uiManager().ShowSummary(); };
+    flow.showPreBrief = [](engine::Callback start) {
+        auto* panel = ManagerCenter::controllerManager().GetController<PreBriefControl>(kPreBriefTemplate);
+        return panel && panel->Setup(std::string(ToString(ManagerCenter::levelManager().currentScene())), std::move(start));
+    };
 }
 
 }  // namespace ward

@@ -23,6 +23,8 @@
 #include "game/ui/LoadingDial.h"
 #include "game/ui/PanelBuilder.h"
 #include "game/ui/PopMsgControl.h"
+#include "game/ui/PreBriefControl.h"
+#include "game/ui/ScreenFrame.h"
 #include "game/ui/SplashScreenControl.h"
 #include "game/ui/TopMsgControl.h"
 
@@ -96,6 +98,10 @@ void BuildBaseUI(GameObject& root) {
     B::Pin(hud->generalNotificationSprite.Get(), &root, true, -136, true, -20);
     B::Clickable(hud->generalNotificationSprite.Get(), Callback::Of(hud, &BaseUIControl::OnClicnk_NotificationButton));
     hud->generalNotificationSprite->gameObject().SetActive(false);
+    // The pre-brief again, on request (a resumed scenario does not show it by itself).
+    engine::Button* brief = p.AddButton("BriefButton", "Brief", {120, 56}, 0, &root, {0, 0},
+                                        Callback::Of(hud, &BaseUIControl::OnClick_BriefButton));
+    if (auto* w = brief->gameObject().GetComponent<Widget>()) B::Pin(w, &root, false, 280, true, -28);
     root.SetActive(false);  // shown by the flow (ShowBaseUI, StartBasicUI)
 }
 
@@ -212,6 +218,27 @@ void BuildConfirmation(GameObject& root) {
     WindowButton(p, w, "CancelButton", "Cancel", true, -70, Callback::Of(c, &ConfirmationController::OnClickCancel));
 }
 
+// Over the heads-up display and the case notes, under the dialog and the pop-ups.
+void BuildPreBrief(GameObject& root) {
+    PanelBuilder::MakePanel(root, 22);
+    PanelBuilder b(root, UIAtlas(root.engine()), nullptr, PanelStyle::OnPaper(Label::Alignment::Left));
+    auto* c = root.AddComponent<PreBriefControl>();
+    GameObject* frame = b.Object("Frame", &root);
+    frame->AddComponent<ScreenFrame>()->SetSize(1280, 720);
+    GameObject* w = &b.Window(&root, {1180, 670}, frame)->gameObject();
+    c->titleLabel = b.AddLabel("Title", "", 34, 2, w, {0, 290}, {1000, 46}, Label::Alignment::Center);
+    c->timeLabel = b.AddLabel("TimeLabel", "", 20, 2, w, {0, 252}, {600, 28}, Label::Alignment::Center);
+    auto section = [&](const char* name, const char* caption, float x, float y, float width, float height) {
+        b.AddLabel(std::string(name) + "Caption", caption, 22, 2, w, {x, y}, {width, 30});
+        return b.AddLabel(name, "", 18, 2, w, {x, y - 18 - height / 2}, {width, height});
+    };
+    c->objectivesLabel = section("Objectives", "By the end you will be able to", -280, 215, 540, 250);
+    c->backgroundLabel = section("Background", "Handover", 290, 215, 520, 170);
+    c->roleLabel = section("Role", "Your role", 290, 0, 520, 70);
+    c->sourcesLabel = b.AddLabel("Sources", "", 15, 2, w, {0, -200}, {1080, 60});
+    b.AddButton("StartButton", "Start", {260, 76}, 2, w, {0, -280}, Callback::Of(c, &PreBriefControl::OnClick_Start));
+}
+
 // In 20% of the fade, held, out in the last 20%.
 float InHoldOut(float t) { return std::clamp(std::min(t, 1 - t) / 0.2f, 0.0f, 1.0f); }
 
@@ -281,6 +308,7 @@ void RegisterUIContent(engine::Engine& engine) {
     t.Register("Prefabs/Panel_TopMsg", BuildTopMsg);
     t.Register("Prefabs/LoadingDial", BuildLoadingDial);
     t.Register("Prefabs/Panel_Splash", BuildSplash);
+    t.Register(std::string(kPreBriefTemplate), BuildPreBrief);
 
     engine.Service<engine::OperationRegistry>()
         .Type<TopMsgControl>("TopMsgControl")

@@ -11,6 +11,9 @@ class Engine;
 
 namespace ward {
 
+// The pre-brief, made by the panel registry when the graph asks for it.
+inline constexpr std::string_view kPreBriefTemplate = "Prefabs/Panel_PreBrief";
+
 void RegisterUIContent(engine::Engine& engine);
 
 // The shared UI atlas (content "art/UIAtlas"), read once per engine; null (logged) when it is

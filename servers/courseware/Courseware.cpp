@@ -3,6 +3,8 @@
 #include <chrono>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "game/core/Constants.h"
 #include "servers/courseware/FormDecoder.h"
 
@@ -62,6 +64,13 @@ bool PlainText(std::string_view s, std::size_t maxBytes) {
         i += len;
     }
     return true;
+}
+
+// What the app sends: a JSON object with the attempt's "log" list (and its reflection).
+bool ValidAttempt(const std::string& body) {
+    auto j = nlohmann::json::parse(body, nullptr, false);
+    return !j.is_discarded() && j.is_object() && j.contains("log") && j["log"].is_array() &&
+           (!j.contains("reflection") || j["reflection"].is_string());
 }
 
 std::optional<int> Number(std::string_view s) {
@@ -186,10 +195,12 @@ void Courseware::Handle(WebRequest&& request, Respond respond) {
         return GetVersion(respond);
     }
     bool save = path == "/save_record.aspx", top = path == "/get_top10.aspx", auth = path == "/azure_auth.aspx";
-    if (!save && !top && !auth) return respond(Plain(404, "no such page"));
+    bool attempt = path == "/save_attempt.aspx";
+    if (!save && !top && !auth && !attempt) return respond(Plain(404, "no such page"));
     if (!post) return respond(Plain(405, "use POST"));
     if (!IsForm(request.contentType)) return respond(Plain(415, "expected an application/x-www-form-urlencoded form"));
     if (save) return SaveRecord(request, std::move(respond));
+    if (attempt) return SaveAttempt(request, respond);
     if (top) return GetTop10(request, respond);
     AzureAuth(request, std::move(respond));
 }
@@ -243,6 +254,45 @@ void Courseware::SaveRecord(const WebRequest& request, Respond respond) {
         }
     });
     if (!queued) (*shared)(Plain(503, "the server is stopping"));
+}
+
+void Courseware::SaveAttempt(const WebRequest& request, Respond& respond) {
+    // An attempt log is a few kilobytes; far more is not one.
+    constexpr std::size_t kMaxAttempt = 256 * 1024;
+    DecodedForm form = FormDecoder::Decode(request.body);
+    if (!form.error.empty()) return respond(Plain(400, "the form does not read"));
+    const std::string* action = form.Find("action");
+    constexpr std::string_view prefix = "saveAttempt";
+    if (!action || action->rfind(prefix, 0) != 0) return respond(SaveRejected("action"));
+    std::string type = "Challenge" + action->substr(prefix.size());
+    const auto& types = TopTen::Types();
+    if (std::find(types.begin(), types.end(), type) == types.end()) return respond(SaveRejected("action"));
+    DecryptedFields f = FormDecoder::Decrypt(form, {"StudentID", "Score", "totalScore", "recordDate", "attempt"}, aes_);
+    if (f.error) return respond(SaveRejected(f.error));
+    StoredAttempt a;
+    a.type = type;
+    a.studentId = f.values[0];
+    auto score = Number(f.values[1]), total = Number(f.values[2]);
+    if (a.studentId.empty() || !PlainText(a.studentId, 64)) return respond(SaveRejected("text"));
+    if (!score || !total || *score > *total) return respond(SaveRejected("score"));
+    a.score = *score;
+    a.totalScore = *total;
+    const std::string& date = f.values[3];
+    if (date.empty() || date.size() > 15 || date.find_first_not_of("0123456789") != std::string::npos)
+        return respond(SaveRejected("date"));
+    a.recordDateMs = std::stoll(date);
+    a.body = std::move(f.values[4]);
+    if (a.body.size() > kMaxAttempt || !ValidAttempt(a.body)) return respond(SaveRejected("attempt"));
+    a.createdMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    try {
+        store_.PutAttempt(a);
+    } catch (const std::exception& e) {
+        LogLine("{\"event\":\"attempt_not_stored\",\"error\":" + JsonString(e.what()) + "}");
+        return respond(Plain(503, "the attempt could not be stored; try again"));
+    }
+    WebResponse ok;
+    ok.body = SaveOk();
+    respond(std::move(ok));
 }
 
 void Courseware::GetTop10(const WebRequest& request, Respond& respond) {

@@ -1,5 +1,6 @@
 #pragma once
-// The four pages of the form protocol at the server's root, plus /healthz and /metrics. Every
+// The four pages of the form protocol at the server's root, our own save_attempt.aspx (the
+// debrief's attempt behind a record, docs/courseware.md), plus /healthz and /metrics. Every
 // field but the action is decrypted with the field key; a field that does not decrypt, or a
 // save the app could not have made (a total other than the scenario's fixed maximum, a score
 // outside 0 to it, a year or group the summary panel does not offer), is a rejection, never
@@ -55,6 +56,7 @@ public:
 private:
     void Poll();
     void SaveRecord(const WebRequest& request, Respond respond);
+    void SaveAttempt(const WebRequest& request, Respond& respond);
     void GetTop10(const WebRequest& request, Respond& respond);
     void AzureAuth(WebRequest& request, Respond respond);
     void GetVersion(Respond& respond);

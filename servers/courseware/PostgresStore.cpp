@@ -33,6 +33,13 @@ CREATE TABLE removals (seq BIGSERIAL PRIMARY KEY, record_id BIGINT NOT NULL, rem
 CREATE TABLE schema_version (version INTEGER NOT NULL);
 INSERT INTO schema_version VALUES (0);
 )",
+    // 2 to 3: the debrief's attempt behind each record.
+    R"(
+CREATE TABLE IF NOT EXISTS attempts (
+  id BIGSERIAL PRIMARY KEY, type TEXT NOT NULL, student_id TEXT NOT NULL, record_date_ms BIGINT NOT NULL,
+  score INTEGER NOT NULL, total_score INTEGER NOT NULL, body TEXT NOT NULL, created_ms BIGINT NOT NULL,
+  UNIQUE (type, student_id, record_date_ms));
+)",
 };
 static_assert(std::size(kMigrations) == Store::SchemaVersion);
 
@@ -164,6 +171,14 @@ public:
                         " FROM accounts ORDER BY email",
                         0);
         reader_.Prepare("removal_mark", "SELECT COALESCE(MAX(seq), 0) FROM removals", 0);
+        writer_.Prepare("put_attempt",
+                        "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms)"
+                        " VALUES ($1, $2, $3::bigint, $4::integer, $5::integer, $6, $7::bigint)"
+                        " ON CONFLICT (type, student_id, record_date_ms) DO UPDATE SET score = EXCLUDED.score,"
+                        " total_score = EXCLUDED.total_score, body = EXCLUDED.body, created_ms = EXCLUDED.created_ms",
+                        7);
+        reader_.Prepare("attempts",
+                        "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms FROM attempts ORDER BY id", 0);
         reader_.Prepare("versions",
                         "SELECT platform, version, CASE WHEN force_update THEN '1' ELSE '0' END, store_url FROM versions"
                         " ORDER BY platform",
@@ -279,6 +294,24 @@ public:
         std::lock_guard lock(writeMutex_);
         std::string force = v.force ? "true" : "false";
         PQclear(writer_.Run("put_version", {&v.platform, &v.version, &force, &v.storeUrl}));
+    }
+
+    void PutAttempt(const StoredAttempt& a) override {
+        std::lock_guard lock(writeMutex_);
+        std::string date = std::to_string(a.recordDateMs), score = std::to_string(a.score), total = std::to_string(a.totalScore),
+                    created = std::to_string(a.createdMs);
+        PQclear(writer_.Run("put_attempt", {&a.type, &a.studentId, &date, &score, &total, &a.body, &created}));
+    }
+
+    std::vector<StoredAttempt> Attempts() override {
+        std::lock_guard lock(readMutex_);
+        PGresult* res = reader_.Run("attempts", {});
+        std::vector<StoredAttempt> out;
+        for (int i = 0, n = PQntuples(res); i < n; ++i)
+            out.push_back({Field(res, i, 0), Field(res, i, 1), std::stoi(Field(res, i, 3)), std::stoi(Field(res, i, 4)),
+                           std::stoll(Field(res, i, 2)), Field(res, i, 5), std::stoll(Field(res, i, 6))});
+        PQclear(res);
+        return out;
     }
 
     const char* Kind() const override { return "postgresql"; }

@@ -30,6 +30,13 @@ CREATE TABLE removals (
 CREATE TABLE schema_version (version INTEGER NOT NULL);
 INSERT INTO schema_version VALUES (0);
 )",
+    // 2 to 3: the debrief's attempt behind each record.
+    R"(
+CREATE TABLE IF NOT EXISTS attempts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT NOT NULL, student_id TEXT NOT NULL, record_date_ms INTEGER NOT NULL,
+  score INTEGER NOT NULL, total_score INTEGER NOT NULL, body TEXT NOT NULL, created_ms INTEGER NOT NULL,
+  UNIQUE (type, student_id, record_date_ms));
+)",
 };
 static_assert(std::size(kMigrations) == Store::SchemaVersion);
 
@@ -109,6 +116,12 @@ public:
         account_ = reader_.Prepare("SELECT email, family_name, password_hash, disabled FROM accounts WHERE email = ?1");
         accounts_ = reader_.Prepare("SELECT email, family_name, password_hash, disabled FROM accounts ORDER BY email");
         removalMark_ = reader_.Prepare("SELECT COALESCE(MAX(seq), 0) FROM removals");
+        putAttempt_ = writer_.Prepare(
+            "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(type, student_id, record_date_ms) DO UPDATE SET"
+            " score = excluded.score, total_score = excluded.total_score, body = excluded.body, created_ms = excluded.created_ms");
+        attempts_ = reader_.Prepare(
+            "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms FROM attempts ORDER BY id");
         versions_ = reader_.Prepare("SELECT platform, version, force_update, store_url FROM versions ORDER BY platform");
     }
 
@@ -249,6 +262,30 @@ public:
         writer_.Step(putVersion_);
     }
 
+    void PutAttempt(const StoredAttempt& a) override {
+        std::lock_guard lock(writeMutex_);
+        Bind(putAttempt_, 1, a.type);
+        Bind(putAttempt_, 2, a.studentId);
+        sqlite3_bind_int64(putAttempt_, 3, a.recordDateMs);
+        sqlite3_bind_int(putAttempt_, 4, a.score);
+        sqlite3_bind_int(putAttempt_, 5, a.totalScore);
+        Bind(putAttempt_, 6, a.body);
+        sqlite3_bind_int64(putAttempt_, 7, a.createdMs);
+        writer_.Step(putAttempt_);
+    }
+
+    std::vector<StoredAttempt> Attempts() override {
+        std::lock_guard lock(readMutex_);
+        std::vector<StoredAttempt> out;
+        int rc;
+        while ((rc = sqlite3_step(attempts_)) == SQLITE_ROW)
+            out.push_back({Text(attempts_, 0), Text(attempts_, 1), sqlite3_column_int(attempts_, 3), sqlite3_column_int(attempts_, 4),
+                           sqlite3_column_int64(attempts_, 2), Text(attempts_, 5), sqlite3_column_int64(attempts_, 6)});
+        sqlite3_reset(attempts_);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
+        return out;
+    }
+
     const char* Kind() const override { return "sqlite"; }
 
 private:
@@ -285,8 +322,8 @@ private:
     std::mutex writeMutex_, readMutex_;
     Db writer_, reader_;
     sqlite3_stmt *insert_, *begin_, *commit_, *rollback_, *putAccount_, *putVersion_, *removeAccount_, *removeRecord_,
-        *markRemoval_;
-    sqlite3_stmt *after_, *account_, *accounts_, *versions_, *removalMark_;
+        *markRemoval_, *putAttempt_;
+    sqlite3_stmt *after_, *account_, *accounts_, *versions_, *removalMark_, *attempts_;
 };
 
 }  // namespace

@@ -22,6 +22,16 @@ struct StoredRecord {
     std::int64_t createdMs = 0;
 };
 
+// The attempt behind a record (save_attempt.aspx): the app's attempt log and reflection as
+// JSON text, one per record; the record is named by its type, student and the app's record time.
+struct StoredAttempt {
+    std::string type, studentId;
+    int score = 0, totalScore = 0;
+    std::int64_t recordDateMs = 0;  // the record's time on the device
+    std::string body;               // {"log": [...], "reflection": "..."}
+    std::int64_t createdMs = 0;
+};
+
 struct Account {
     std::string email;  // trimmed, lower case
     std::string familyName;
@@ -62,11 +72,15 @@ public:
     virtual bool RemoveAccount(const std::string& email) = 0;
     virtual std::vector<VersionInfo> Versions() = 0;
     virtual void PutVersion(const VersionInfo& version) = 0;
+    // Durable on return; the same record's attempt sent again replaces the first.
+    virtual void PutAttempt(const StoredAttempt& attempt) = 0;
+    // Every attempt, oldest first.
+    virtual std::vector<StoredAttempt> Attempts() = 0;
     // "sqlite" or "postgresql".
     virtual const char* Kind() const = 0;
 
     // The schema version this build writes; a database at a lower one is migrated on open.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // Runs, through `exec`, the migrations from `version` to SchemaVersion (`migrations[v]`
     // takes version v to v + 1) and records the new version; a database newer than this build
     // is refused (std::runtime_error). The caller holds the transaction.

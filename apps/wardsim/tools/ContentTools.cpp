@@ -19,6 +19,7 @@
 #include "game/records/CommonFunction.h"
 #include "game/core/Constants.h"
 #include "game/core/Enums.h"
+#include "game/core/ScenarioBrief.h"
 #include "game/core/SceneDocuments.h"
 #include "game/quiz/MCQLongControl.h"
 #include "game/quiz/QuizRules.h"
@@ -169,6 +170,38 @@ struct Checker {
         return static_cast<int>(d->ids.size());
     }
 
+    // A scenario's pre-brief: well formed, and every item it names is in the scenario's quiz
+    // document (a quiz by its ID, an exercise's rationale by its Exercise ID).
+    void CheckBrief(const std::string& resource, const std::string& scene) {
+        Document* d = Load(resource);
+        if (!d) return;
+        std::vector<std::string> problems;
+        auto brief = ward::ScenarioBrief::Read(*d->dict, &problems);
+        for (auto& p : problems) Report(d->file, p);
+        if (!brief) return;
+        Document* quizzes = Load("XML/" + scene + "_Quiz");
+        if (!quizzes) {
+            Report(d->file, "the scenario has no readable quiz document XML/" + scene + "_Quiz.xml for its items");
+            return;
+        }
+        for (auto& item : brief->Items()) {
+            if (!ward::ScenarioBrief::IsQuizItem(item)) continue;
+            int id = *ward::CommonFunction::ParseInt(item);
+            if (std::find(quizzes->ids.begin(), quizzes->ids.end(), id) == quizzes->ids.end())
+                Report(d->file, "SectionList: quiz " + item + " is not in " + quizzes->file);
+        }
+        for (auto& e : brief->exercises) {
+            Collect quiet;
+            if (ward::SceneDocuments::FindExerciseRationale(*quizzes->dict, e.rationale).empty())
+                Report(d->file, "Exercise \"" + e.name + "\": no Exercise with ID \"" + e.rationale + "\" and a Rationale in " +
+                                    quizzes->file);
+        }
+        auto items = brief->Items();
+        for (int id : quizzes->ids)
+            if (std::find(items.begin(), items.end(), std::to_string(id)) == items.end())
+                Warn(d->file, "quiz " + std::to_string(id) + " of " + quizzes->file + " is in no section, so no bar counts it");
+    }
+
     void CheckCall(const engine::Graph& g, const std::string& scene, int line, const engine::CallAction& call) {
         std::string where = g.file + ":" + std::to_string(line);
         auto* globals = &engine.Service<engine::GlobalVariables>();
@@ -196,6 +229,12 @@ struct Checker {
             if (v < r.min || v > r.max)
                 Report(where, call.op + "(" + std::to_string(v) + "): the argument must be " + std::to_string(r.min) +
                                   " to " + std::to_string(r.max));
+        }
+        // A pre-brief asked for must exist (its contents are checked with the documents).
+        if (call.op == "ShowPreBrief") {
+            std::string resource = ward::ScenarioBrief::ResourcePath(scene);
+            if (!Load(resource) && documents[resource].missing)
+                Report(where, resource + ".xml is missing: the scenario would start without its pre-brief");
         }
         // Notes asked for by number must exist in the scene's case notes.
         if (call.op == "SetupCaseNote" && call.args.size() == 1 && call.args[0].kind == engine::Operand::Kind::Literal) {
@@ -333,7 +372,9 @@ int CheckContent(const std::filesystem::path& contentDir, std::ostream& out) {
     std::sort(docs.begin(), docs.end());
     for (auto& doc : docs) {
         std::string stem = doc.stem().string();
-        if (stem.size() > 5 && stem.ends_with("_Quiz")) {
+        if (stem.size() > 6 && stem.ends_with("_Brief")) {
+            checker.CheckBrief("XML/" + stem, stem.substr(0, stem.size() - 6));
+        } else if (stem.size() > 5 && stem.ends_with("_Quiz")) {
             checker.CheckQuizDocument("XML/" + stem);
             // The pictures every quiz names, whether or not a graph asks for the quiz.
             for (auto& p : CheckDocumentSprites(engine.resources(), stem.substr(0, stem.size() - 5), "XML/" + doc.filename().string()))

@@ -207,6 +207,42 @@ TEST(WardsimCli, CheckHoldsTheLupusRightAnswersToTheirPieces) {
     }
 }
 
+// The pre-brief is content too: its items must be in the quiz document, and a graph that asks
+// for it must have it.
+TEST(WardsimCli, CheckHoldsThePreBriefAgainstTheQuizzesAndTheGraph) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<Items>3 4</Items>", "<Items>3 4 13</Items>", "SectionList: quiz 13 is not in XML/NS1A_Quiz.xml"},
+        {"<Rationale>Lung</Rationale>", "<Rationale>Lungs</Rationale>", "Exercise \"lungs\": no Exercise with ID \"Lungs\""},
+        {"<Items>10 11 12</Items>", "<Items>10 11</Items>", "warning: quiz 12 of XML/NS1A_Quiz.xml is in no section"},
+        {"<ExpectedMinutes>20</ExpectedMinutes>", "", "ExpectedMinutes: missing element \"ExpectedMinutes\""},
+        {"<Brief>", "<Brief><Nothing/>", ""},  // an unknown element is no fault
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        wardtest::TempDir data, content;
+        std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+        std::string doc = content.Read("XML/NS1A_Brief.xml");
+        auto at = doc.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        content.Write("XML/NS1A_Brief.xml", doc.replace(at, std::string(c.from).size(), c.to));
+        Result r = Wardsim(data, "check --content " + content.path().string());
+        bool warning = std::string(c.expected).find("warning") != std::string::npos;
+        EXPECT_EQ(r.status, *c.expected && !warning ? 1 : 0) << r.out;
+        if (*c.expected) EXPECT_NE(r.out.find(std::string("XML/NS1A_Brief.xml: ") + c.expected), std::string::npos) << r.out;
+    }
+    wardtest::TempDir data, content;
+    std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content / "XML/NS1A_Brief.xml");
+    Result r = Wardsim(data, "check --content " + content.path().string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("XML/NS1A_Brief.xml is missing: the scenario would start without its pre-brief"), std::string::npos) << r.out;
+}
+
 // A quiz appended to the asthma quiz document.
 std::string Quiz(const std::string& type, const std::string& options, const std::string& answer) {
     return "<Quiz><ID>99</ID><Hint>h</Hint><Type>" + type + "</Type><Question>q</Question><OptionList>" + options +
@@ -341,6 +377,69 @@ TEST(WardsimCli, ScriptCallsOpenPanelsThatTheUiDumpShows) {
     EXPECT_TRUE(shown) << state["ui"].dump(1);
     data.Write("bad.txt", "call flowManager NoSuchOperation 1\n");
     EXPECT_EQ(Wardsim(data, "run --headless --script " + (data / "bad.txt").string()).status, 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Shell(const std::string& cmd) {
+    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+// One stored asthma record with its attempt: quiz 1 right at the second try, quiz 2 right, the
+// bed exercise missed, nothing else reached.
+void StoreAsthmaAttempt(const wardtest::TempDir& data) {
+    std::string record = R"({"studentId":"s1","studentName":"Sam","date":"/Date(1557800625123+0000)/","year":"2.1",)"
+                         R"("group":"A","gameId":"NS1A","playerNum":0,"score":15,"totalScore":140,"submitted":false})";
+    ASSERT_EQ(Wardsim(data, "records add --data-dir '" + data.path().string() + "' '" + record + "'").status, 0);
+    nlohmann::json log = nlohmann::json::array({
+        {{"time", 5.0}, {"kind", "quiz"}, {"id", 1}, {"type", "full flow"}, {"offered", 10}},
+        {{"time", 9.0}, {"kind", "try"}, {"id", 1}, {"try", 1}, {"correct", false}},
+        {{"time", 14.0}, {"kind", "try"}, {"id", 1}, {"try", 2}, {"correct", true}},
+        {{"time", 30.0}, {"kind", "try"}, {"id", 2}, {"try", 1}, {"correct", true}},
+        {{"time", 50.0}, {"kind", "try"}, {"exercise", "bed"}, {"try", 1}, {"correct", false}},
+        {{"time", 55.0}, {"kind", "try"}, {"exercise", "bed"}, {"try", 2}, {"correct", false}},
+        {{"time", 600.0}, {"kind", "event"}, {"name", "ActionDone"}},
+    });
+    nlohmann::json file = {{"version", 1},
+                           {"attempts", {{{"record", "NS1A|s1|1557800625123|0|15"}, {"gameId", "NS1A"}, {"log", log},
+                                          {"reflection", "I would have called sooner."}}}}};
+    data.Write("GameRecord.attempts.json", file.dump());
+}
+
+TEST(WardsimCli, DebriefWritesAPdfWithTheChartTheTimelineAndTheItems) {
+    wardtest::TempDir data;
+    StoreAsthmaAttempt(data);
+    std::string dir = "--data-dir '" + data.path().string() + "' --content '" WARDSIM_CONTENT_DIR "'";
+    std::string pdf = (data / "debrief.pdf").string();
+    ASSERT_EQ(Wardsim(data, "debrief " + dir + " --pdf '" + pdf + "'").status, 0);
+    std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+    for (const char* expected : {"Debrief: Acute severe asthma on the ward", "Score 15 of 140", "Time taken 9 min 55 s",
+                                 "Score by section", "Severity and calling for help", "15 / 30", "Key actions",
+                                 "Called for help (25 s)", "Sat upright (missed)", "1. Mr Hale speaks in short phrases.",
+                                 "Try 1: wrong", "Try 2: right", "Expected: Acute severe asthma", "Points: 5 of 10",
+                                 "Not reached in this attempt.", "SIGN 158", "I would have called sooner."})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    // Every page turns into a picture; the report runs over several A4 pages.
+    Shell("pdftoppm -r 40 -png '" + pdf + "' '" + (data / "page").string() + "'");
+    int pages = 0;
+    for (auto& e : std::filesystem::directory_iterator(data.path()))
+        pages += e.path().filename().string().rfind("page", 0) == 0 && e.path().extension() == ".png";
+    EXPECT_GE(pages, 3);
+
+    // Without --pdf the same report as text; a record out of range or without an attempt is refused.
+    Result plain = Wardsim(data, "debrief " + dir);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_NE(plain.out.find("Peak flow rechecked: missed"), std::string::npos) << plain.out;
+    EXPECT_EQ(Wardsim(data, "debrief " + dir + " --record 1").status, 2);
+    data.Write("GameRecord.attempts.json", R"({"version":1,"attempts":[]})");
+    EXPECT_EQ(Wardsim(data, "debrief " + dir).status, 1);
 }
 
 }  // namespace

@@ -220,7 +220,9 @@ TEST_F(WindowTest, AsthmaSceneDrawsTheWardIn3D) {
 TEST_F(WindowTest, TheBedsideMonitorShowsTheReadingsOfTheDevicesOnThePatient) {
     std::filesystem::path script = dir / "monitor.txt", png = dir / "monitor.png";
     std::ofstream out(script);
-    out << "wait-visible UIRoot/Panel_Dialog/Box/NextButton 900\n"
+    out << "wait-visible UIRoot/Panel_PreBrief 900\n"
+           "tap UIRoot/Panel_PreBrief/Window/StartButton\n"
+           "wait-visible UIRoot/Panel_Dialog/Box/NextButton 900\n"
            "call SceneInitializer LookAt_ECG\n"
            "call ECGExercise ShowECGDragDrop\n";
     for (int i = 0; i < 3; ++i)
@@ -267,7 +269,9 @@ TEST_F(WindowTest, TextOnThePanelsOverTheWardIsDarkInk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::path script = dir / "panel.txt", png = dir / "panel.png";
-        std::ofstream(script) << "wait-visible UIRoot/Panel_Dialog/Box/NextButton 900\n" << c.steps;
+        std::ofstream(script) << "wait-visible UIRoot/Panel_PreBrief 900\ntap UIRoot/Panel_PreBrief/Window/StartButton\n"
+                                 "wait-visible UIRoot/Panel_Dialog/Box/NextButton 900\n"
+                              << c.steps;
         Result r = Window(dir, "--scene NS1A --dt 0.0166667 --frames 2 --dump-ui --script " + script.string() + " --screenshot " + png.string());
         ASSERT_EQ(r.status, 0) << dir.Read("stderr.txt");
         Image img = Load(png);

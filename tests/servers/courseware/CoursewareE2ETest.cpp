@@ -16,11 +16,14 @@
 
 #include "ServerProcess.h"
 #include "TlsConnection.h"
+#include "servers/courseware/Store.h"
+#include <nlohmann/json.hpp>
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
 #include "game/records/CommonFunction.h"
 #include "game/core/Constants.h"
 #include "game/records/AESEncryption.h"
+#include "game/records/AttemptStore.h"
 #include "game/records/GameRecord.h"
 #include "game/records/GameRecordNetwork.h"
 #include "game/records/RecordSubmission.h"
@@ -240,6 +243,63 @@ TEST_F(Courseware, UnreachableUntrustedAndSilentServersFail) {
     EXPECT_EQ(silent.kind, SaveOutcome::Kind::Failed);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     close(fd);
+}
+
+// Each accepted record's attempt follows it to our own page and is stored with it, durably; a
+// server without the page (an older one) answers 404, which fails nothing.
+TEST_F(Courseware, AttemptsFollowTheirRecordsAndOutliveTheServer) {
+    ward::GameRecord store(dir / "app");
+    ward::AttemptStore attempts(dir / "app");
+    GameRecordInfo first = Record("s1", "Ana", 100), second = Record("s2", "Bo", 120), earlier = Record("s0", "Cy", 90);
+    store.Add(earlier);  // from before attempts were kept: its record goes alone
+    store.Add(first);
+    store.Add(second);
+    ward::AttemptLog played;
+    played.QuizShown(1, 1, "full flow", true);
+    played.QuizTry(2, 1, true);
+    ASSERT_TRUE(attempts.Put(first, played, store.recordList()));
+    ASSERT_TRUE(attempts.Put(second, ward::AttemptLog{}, store.recordList()));
+    ASSERT_TRUE(attempts.SetReflection(first, "Call sooner."));
+
+    ward::RecordSubmission batch;
+    std::optional<ward::RecordSubmission::Result> result;
+    ASSERT_TRUE(batch.Start(engine, nullptr, store, nullptr, [&](auto& r) { result = r; }));
+    ASSERT_TRUE(RunUntil(engine, [&] { return result.has_value(); }));
+    EXPECT_TRUE(result->allAccepted) << result->error;
+    EXPECT_TRUE(log.Contains("the attempt of the NS1A record is stored with it"));
+
+    // Stopped and started again: the attempts are in its database, one per record.
+    server->Signal(SIGTERM);
+    ASSERT_EQ(server->Wait(10), 0);
+    std::string out;
+    ASSERT_TRUE(server->Start(&out)) << out;
+    wardtest::UseServer(engine, dir / "app", server->url(), server->caFile());
+    ASSERT_TRUE(Save(first).accepted());  // a resend replaces its attempt
+    auto resent = GameRecordNetwork::SendAttempt(engine, first, (dir / "app").string());
+    ASSERT_TRUE(resent);
+    ASSERT_TRUE(RunUntil(engine, [&] { return resent->IsDone(); }));
+    EXPECT_EQ(GameRecordNetwork::ReadSaveReply(*resent).kind, SaveOutcome::Kind::Accepted);
+    server->Signal(SIGTERM);
+    ASSERT_EQ(server->Wait(10), 0);
+    auto kept = courseware::OpenSqliteStore(dir / "server" / "courseware.db")->Attempts();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].studentId, "s1");
+    EXPECT_EQ(kept[0].type, "Challenge1A");
+    EXPECT_EQ(kept[0].recordDateMs, first.date.time_since_epoch().count());
+    auto body = nlohmann::json::parse(kept[0].body);
+    EXPECT_EQ(body["reflection"], "Call sooner.");
+    EXPECT_EQ(body["log"], played.ToJson());
+    EXPECT_EQ(kept[1].studentId, "s2");
+    ASSERT_TRUE(server->Start(&out)) << out;  // for the fixture's own stop
+    wardtest::UseServer(engine, dir / "app", server->url(), server->caFile());
+
+    // The 404 of an older server is logged and nothing else happens.
+    auto old = Raw("no_attempt_page.aspx", "action=saveAttempt1A");
+    ASSERT_EQ(old->status(), 404);
+    log.Clear();
+    GameRecordNetwork::LogAttemptReply(*old, first);
+    EXPECT_TRUE(log.Contains("has no save_attempt.aspx page (an older one)"));
+    EXPECT_FALSE(log.Contains("", engine::LogLevel::Warn));
 }
 
 TEST_F(Courseware, BatchSubmissionStopsAtTheFirstRejectionAndMarksByIdentity) {

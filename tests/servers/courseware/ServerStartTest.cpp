@@ -14,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+#include "servers/courseware/Store.h"
+
 #include "ServerProcess.h"
 #include "TlsConnection.h"
 #include "servers/courseware/DevCertificates.h"
@@ -91,7 +93,7 @@ INSERT INTO accounts VALUES ('ana@example.edu', 'Lim', 'x');
     // A database newer than the server is refused, not guessed at.
     sqlite3_exec(db, "UPDATE schema_version SET version = 99", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    EXPECT_EQ(version, 2);
+    EXPECT_EQ(version, courseware::Store::SchemaVersion);
     std::string newer;
     EXPECT_EQ(ServerProcess::Command("users list" + data, "", &newer), 1);
 }

@@ -18,6 +18,7 @@
 #include "game/GameFixture.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
+#include "game/flow/ScenarioFlowManager.h"
 #include "game/records/GameRecord.h"
 #include "game/records/GameRecordNetwork.h"
 #include "game/records/Menu_PanelHighScores.h"
@@ -202,6 +203,48 @@ TEST_F(RecordsPanels, SummaryKeepsSubmitsOnceAndMarksTheRecordItSent) {
     EXPECT_EQ(Text(P(kPage3, "ResultLabel")), "Send Record Success");
     for (const GameRecordInfo& r : store().recordList()) EXPECT_FALSE(r.submitted) << r.studentName;
     EXPECT_EQ(SavesWhenStopped(), 2);  // one per submission, none for the second tap
+}
+
+// The attempt goes with the record it was played for: the summary's Debrief opens its report,
+// and the score log offers the debrief for that record only (an earlier one has no attempt).
+TEST_F(RecordsPanels, TheSubmittedAttemptsDebriefOpensFromTheSummaryAndTheScoreLog) {
+    EnterScenario();
+    store().Add(Record("s0", "Ana Lim", 60));
+    prefs().SetInt("NS1A_CurrentScore", 15);
+    auto& log = ManagerCenter::flowManager()->attemptLog();
+    log.QuizShown(1, 1, "full flow", true);
+    log.QuizTry(2, 1, false);
+    log.QuizTry(3, 1, true);
+    log.QuizShown(4, 2, "full flow", true);
+    log.QuizTry(5, 2, true);
+    log.ExerciseTry(6, "bed", 1, false);
+    ShowSummary();
+    FillAndSubmit("s1", "Ana Lim");
+    ASSERT_TRUE(Until([&] { return Shown(P(kPage3, "ResultLabel")); }));
+    Tap(P(kPage3, "DebriefButton"));
+    ASSERT_TRUE(Shown("UIRoot/Panel_Debrief/Window"));
+    EXPECT_EQ(Text("UIRoot/Panel_Debrief/Window/Title"), "Debrief: Acute severe asthma on the ward");
+    EXPECT_EQ(Text("UIRoot/Panel_Debrief/Window/Chart/Value0"), "15 / 30");  // 5 + 10 + 0
+    EXPECT_EQ(Text("UIRoot/Panel_Debrief/Window/Chart/Value1"), "0 / 20");
+    std::string items = Text("UIRoot/Panel_Debrief/Window/List/ItemsLabel");
+    EXPECT_NE(items.find("   Try 1: wrong\n   Try 2: right\n   Expected: Acute severe asthma\n"), std::string::npos) << items;
+
+    // The reflection is kept with the attempt and comes back with it.
+    Type("UIRoot/Panel_Debrief/Window/ReflectionInput", "Call sooner.");
+    Tap("UIRoot/Panel_Debrief/Window/SaveReflectionButton");
+    EXPECT_EQ(Text("UIRoot/Panel_Debrief/Window/StatusLabel"), "Reflection saved.");
+    Tap("UIRoot/Panel_Debrief/Window/CloseButton");
+    EXPECT_FALSE(Shown("UIRoot/Panel_Debrief/Window"));
+
+    engine.scenes().LoadScene("Menu");
+    Frames(1);
+    ASSERT_TRUE(driver.Call("UIRoot/MenuControl", "ShowScoreLog", {}).ok);
+    EXPECT_TRUE(Shown("UIRoot/Panel_ScoreLog/List/Record0/DebriefButton"));
+    EXPECT_FALSE(Shown("UIRoot/Panel_ScoreLog/List/Record1/DebriefButton"));
+    Tap("UIRoot/Panel_ScoreLog/List/Record0/DebriefButton");
+    ASSERT_TRUE(Shown("UIRoot/Panel_Debrief/Window"));
+    EXPECT_EQ(Text("UIRoot/Panel_Debrief/Window/Chart/Value0"), "15 / 30");
+    EXPECT_EQ(Text("UIRoot/Panel_Debrief/Window/ReflectionInput"), "Call sooner.");
 }
 
 TEST_F(RecordsPanels, SummaryFailuresKeepTheRecordUnsent) {

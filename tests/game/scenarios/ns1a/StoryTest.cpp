@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "apps/wardsim/driver/Script.h"
+#include "engine/widgets/Label.h"
 #include "game/GameFixture.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -52,14 +53,50 @@ TEST_F(StoryTest, ResumesAtTheSavedSectionWithTheSceneAsItWasLeft) {
     EXPECT_EQ(driver.FindPath("SceneInitializer")->GetComponent<engine::StateMachine>()->CurrentState(), "S3_DoctorWalk");
 }
 
-TEST_F(StoryTest, ANewGameStartsAtTheCallBellWithTheFlatBed) {
+// A resumed game goes straight on; the heads-up display's Brief shows the pre-brief again, and
+// its Start then only closes it (no ActionDone reaches the graph).
+TEST_F(StoryTest, AResumedGameShowsThePreBriefOnlyOnRequest) {
+    Start(3, 40, 60);
+    EXPECT_FALSE(Active("UIRoot/Panel_PreBrief"));
+    ASSERT_TRUE(driver.Tap("UIRoot/Panel_BaseUI/BriefButton"));
+    ASSERT_TRUE(Active("UIRoot/Panel_PreBrief"));
+    auto actionsDone = [] {
+        int n = 0;
+        for (const auto& e : ward::ManagerCenter::flowManager()->attemptLog().Entries()) n += e.kind == "event" && e.what == "ActionDone";
+        return n;
+    };
+    int before = actionsDone();
+    ASSERT_TRUE(driver.Tap("UIRoot/Panel_PreBrief/Window/StartButton"));
+    driver.Frames(2);
+    EXPECT_FALSE(Active("UIRoot/Panel_PreBrief"));
+    EXPECT_EQ(actionsDone(), before);
+}
+
+// A new game waits on the pre-brief; its Start begins the storyline.
+TEST_F(StoryTest, ANewGameStartsAtTheCallBellWithTheFlatBedAfterThePreBrief) {
     Start(0, 0, 0);
+    auto* graph = driver.FindPath("SceneInitializer")->GetComponent<engine::StateMachine>();
+    EXPECT_EQ(graph->CurrentState(), "PreBrief");
+    ASSERT_TRUE(Active("UIRoot/Panel_PreBrief"));
+    EXPECT_EQ(driver.FindPath("UIRoot/Panel_PreBrief/Window/Title")->GetComponent<engine::Label>()->text(),
+              "Acute severe asthma on the ward");
+    // The back key asks, as anywhere in play; Cancel leaves the pre-brief as it was.
+    driver.Back();
+    driver.Frames(2);
+    ASSERT_TRUE(Active("UIRoot/Panel_Confirmation/Window"));
+    ASSERT_TRUE(driver.Tap("UIRoot/Panel_Confirmation/Window/CancelButton"));
+    driver.Frames(2);
+    EXPECT_TRUE(Active("UIRoot/Panel_PreBrief"));
+    EXPECT_EQ(graph->CurrentState(), "PreBrief");
+    ASSERT_TRUE(driver.Tap("UIRoot/Panel_PreBrief/Window/StartButton"));
+    driver.Seconds(1);
+    EXPECT_FALSE(Active("UIRoot/Panel_PreBrief"));
     auto* bed = driver.FindPath("UIRoot/BedExercise")->GetComponent<ward::NS1A_BedAdjustmentControl>();
     EXPECT_TRUE(bed->bed1->activeSelf());
     EXPECT_FALSE(Active("NS1A_BedSpace/Patient/Body/Head/OxygenMask"));
     EXPECT_TRUE(Active("Sections/Section1"));
     EXPECT_EQ(Global("currentScenario"), 1);
-    EXPECT_EQ(driver.FindPath("SceneInitializer")->GetComponent<engine::StateMachine>()->CurrentState(), "S1_NurseWalk");
+    EXPECT_EQ(graph->CurrentState(), "S1_NurseWalk");
 }
 
 // The graph's exercises score through ScoreExercise: resumed at their section, the mistakes
