@@ -8,7 +8,9 @@
 #include "engine/widgets/Atlas.h"
 #include "engine/widgets/UIRoot.h"
 #include "game/flow/GameSceneBootstrapper.h"
+#include "game/core/Enums.h"
 #include "game/flow/ScenarioHandler.h"
+#include "game/ui/PanelBuilder.h"
 #include "game/ward/Figure.h"
 #include "game/ward/Shapes.h"
 #include "game/ward/WardLayout.h"
@@ -30,6 +32,30 @@ void SceneVariable(engine::StateMachine& fsm, const std::string& name, GameObjec
 }
 
 Vec3 WardScaffold::bed() const { return L::BedSpace(1); }
+
+PanelBuilder WardScaffold::ExercisePanels() const {
+    PanelBuilder::Style style;
+    style.alignment = engine::Label::Alignment::Center;
+    style.captionFontSize = 26;
+    style.captionInset = {16, 12};
+    return PanelBuilder(*uiRoot, atlas, nullptr, style);
+}
+
+void StaffTalk(int dialogState, engine::Animation* nurse, engine::Animation* doctor) {
+    auto doctorStopsTalking = [&] {
+        if (doctor && doctor->IsPlaying("Talk")) doctor->CrossFade("Idle");
+    };
+    if (dialogState == static_cast<int>(Enums::DialogPortrait::Doctor)) {
+        if (doctor) doctor->CrossFade("Talk");
+        if (nurse) nurse->CrossFade("Idle");
+    } else if (dialogState == static_cast<int>(Enums::DialogPortrait::Nurse)) {
+        if (nurse) nurse->CrossFade("Talk");
+        doctorStopsTalking();
+    } else {
+        if (nurse) nurse->CrossFade("Idle");
+        doctorStopsTalking();
+    }
+}
 
 WardScaffold WardScaffold::Build(engine::Scene& scene, const std::string& id, int sectionCount) {
     engine::Engine& e = scene.engine();

@@ -19,8 +19,13 @@ class Scene;
 class StateMachine;
 }  // namespace engine
 
+namespace engine {
+class Animation;
+}
+
 namespace ward {
 
+class PanelBuilder;
 class ScenarioHandler;
 
 // A camera waypoint: an empty at `at` facing `lookAt` (world positions).
@@ -28,6 +33,9 @@ engine::GameObject* Waypoint(engine::Engine& e, engine::GameObject* parent, cons
                              engine::Vec3 lookAt);
 // Declares an object variable of the storyline machine, as a scene sets its editor fields.
 void SceneVariable(engine::StateMachine& fsm, const std::string& name, engine::GameObject* object);
+// The talk animations most scenes use: the speaker talks and the other stays idle; a doctor who
+// is not the speaker stops talking; nobody (-1, the patient, the student) leaves both idle.
+void StaffTalk(int dialogState, engine::Animation* nurse, engine::Animation* doctor);
 
 struct WardScaffold {
     engine::Engine& e;
@@ -54,6 +62,9 @@ struct WardScaffold {
 
     // The centre of bed space 1 on the floor (world).
     engine::Vec3 bed() const;
+    // The builder of the scene's exercise panels: texts centred, button captions a little
+    // smaller than the menu's, sprites from the scene atlas.
+    PanelBuilder ExercisePanels() const;
     engine::GameObject* AddWaypoint(const std::string& name, engine::Vec3 at, engine::Vec3 lookAt) {
         return Waypoint(e, waypoints, name, at, lookAt);
     }

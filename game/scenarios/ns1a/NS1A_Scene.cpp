@@ -82,15 +82,6 @@ ContentField LungOrder(int first) {
 
 engine::Vec2 Flat(Vec3 v) { return {v.x, v.y}; }
 
-// Exercise texts centred, button captions a little smaller than the menu's.
-PanelBuilder ExerciseBuilder(GameObject& uiRoot, std::shared_ptr<const engine::Atlas> atlas) {
-    PanelBuilder::Style style;
-    style.alignment = engine::Label::Alignment::Center;
-    style.captionFontSize = 26;
-    style.captionInset = {16, 12};
-    return PanelBuilder(uiRoot, std::move(atlas), nullptr, style);
-}
-
 NS1A_BedAdjustmentControl* BedExercise(PanelBuilder& ui, GameObject* uiRoot, const ExerciseContent& words) {
     GameObject* root = ui.Page("BedExercise", uiRoot, kExerciseDepth);
     auto* bed = root->AddComponent<NS1A_BedAdjustmentControl>();
@@ -197,7 +188,7 @@ void BuildNS1AScene(engine::Scene& scene) {
     WardScaffold ward = WardScaffold::Build(scene, "NS1A", kSections);
     engine::Engine& e = ward.e;
     ExerciseContent words(e.resources(), "NS1A");
-    PanelBuilder ui = ExerciseBuilder(*ward.uiRoot, ward.atlas);
+    PanelBuilder ui = ward.ExercisePanels();
 
     // --- the bed space, the patient, the staff --------------------------------------------
     GameObject* space = ward.bedSpace;

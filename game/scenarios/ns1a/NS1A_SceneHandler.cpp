@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Enums.h"
+#include "game/scenarios/kit/ScenarioKit.h"
 
 namespace ward {
 
@@ -42,21 +43,7 @@ void NS1A_SceneHandler::SetPatientAnimation(int index) {
 }
 
 void NS1A_SceneHandler::SetTalkAnimation(int dialogState) {
-    engine::Animation* doctor = doctorAnimation.Get();
-    engine::Animation* nurse = nurseAnimation.Get();
-    auto doctorStopsTalking = [&] {
-        if (doctor && doctor->IsPlaying("Talk")) doctor->CrossFade("Idle");
-    };
-    if (dialogState == static_cast<int>(Enums::DialogPortrait::Doctor)) {
-        if (doctor) doctor->CrossFade("Talk");
-        if (nurse) nurse->CrossFade("Idle");
-    } else if (dialogState == static_cast<int>(Enums::DialogPortrait::Nurse)) {
-        if (nurse) nurse->CrossFade("Talk");
-        doctorStopsTalking();
-    } else {
-        if (nurse) nurse->CrossFade("Idle");
-        doctorStopsTalking();
-    }
+    StaffTalk(dialogState, nurseAnimation.Get(), doctorAnimation.Get());
 }
 
 void NS1A_SceneHandler::RegisterOperations(engine::OperationRegistry& registry) {

@@ -96,14 +96,6 @@ ContentField RightMarkers(engine::Engine& e, int markers, int findings) {
     return field;
 }
 
-PanelBuilder ExerciseBuilder(GameObject& uiRoot, std::shared_ptr<const engine::Atlas> atlas) {
-    PanelBuilder::Style style;
-    style.alignment = engine::Label::Alignment::Center;
-    style.captionFontSize = 26;
-    style.captionInset = {16, 12};
-    return PanelBuilder(uiRoot, std::move(atlas), nullptr, style);
-}
-
 // Two rows of three pictures; a tap picks or unpicks one.
 NS1B_MCQImage* PictureExercise(PanelBuilder& ui, GameObject* uiRoot, const ExerciseContent& words) {
     GameObject* root = ui.Page("PictureExercise", uiRoot, kExerciseDepth);
@@ -197,7 +189,7 @@ void BuildNS1BScene(engine::Scene& scene) {
     WardScaffold ward = WardScaffold::Build(scene, "NS1B", kSections);
     engine::Engine& e = ward.e;
     ExerciseContent words(e.resources(), "NS1B");
-    PanelBuilder ui = ExerciseBuilder(*ward.uiRoot, ward.atlas);
+    PanelBuilder ui = ward.ExercisePanels();
 
     // --- the bed space, the patient, the staff --------------------------------------------
     WardBeds::Raised(e, ward.bedSpace);

@@ -75,14 +75,6 @@ ContentField QuestionMarkers(int n) {
     return {QuestionPath(n, "Markers"), ContentField::Kind::IntList, rule};
 }
 
-PanelBuilder ExerciseBuilder(GameObject& uiRoot, std::shared_ptr<const engine::Atlas> atlas) {
-    PanelBuilder::Style style;
-    style.alignment = engine::Label::Alignment::Center;
-    style.captionFontSize = 26;
-    style.captionInset = {16, 12};
-    return PanelBuilder(uiRoot, std::move(atlas), nullptr, style);
-}
-
 NS3B_TabQuestion* FootExercise(PanelBuilder& ui, GameObject* uiRoot, engine::Engine& e, GameObject& patient,
                                const ExerciseContent& words) {
     GameObject* root = ui.Page("FootExercise", uiRoot, kExerciseDepth);
@@ -154,7 +146,7 @@ void BuildNS3BScene(engine::Scene& scene) {
     WardScaffold ward = WardScaffold::Build(scene, "NS3B", kSections);
     engine::Engine& e = ward.e;
     ExerciseContent words(e.resources(), "NS3B");
-    PanelBuilder ui = ExerciseBuilder(*ward.uiRoot, ward.atlas);
+    PanelBuilder ui = ward.ExercisePanels();
 
     // --- the bed, the patient with her left leg in a back slab, the staff -------------------
     GameObject* space = ward.bedSpace;
