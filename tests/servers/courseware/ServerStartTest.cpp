@@ -91,7 +91,7 @@ INSERT INTO accounts VALUES ('ana@example.edu', 'Lim', 'x');
     // A database newer than the server is refused, not guessed at.
     sqlite3_exec(db, "UPDATE schema_version SET version = 99", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    EXPECT_EQ(version, 2);
+    EXPECT_EQ(version, 3);
     std::string newer;
     EXPECT_EQ(ServerProcess::Command("users list" + data, "", &newer), 1);
 }
