@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 86400));
     app.add_option("--session-idle", so.sessionIdle,
                    "seconds without a request after which an instructor's web session ends (default 1800)")
-        ->check(CLI::Range(10, 7 * 86400));
+        ->check(CLI::Range(1, 7 * 86400));
 
     auto* users = app.add_subcommand("users", "accounts for the sign-in");
     auto* usersAdd = users->add_subcommand("add", "add or replace an account; the password is read from standard input");
