@@ -246,10 +246,10 @@ WebResponse InstructorView::SignInPage(const std::string& error, int status) {
 void InstructorView::SignInPost(const WebRequest& request, Respond respond) {
     auto form = FormDecoder::Decode(request.body);
     const std::string *csrf = form.Find("csrf"), *email = form.Find("email"), *password = form.Find("password");
-    if (!form.error.empty() || !csrf || !email || !password)
-        return respond(SignInPage("The form does not read. Please try again.", 400));
-    if (!SameSecret(*csrf, CookieValue(request.cookie, kSignInCookie)))
+    if (!form.error.empty()) return respond(SignInPage("The form does not read. Please try again.", 400));
+    if (!csrf || !SameSecret(*csrf, CookieValue(request.cookie, kSignInCookie)))
         return respond(SignInPage("This form has expired. Please sign in again.", 403));
+    if (!email || !password) return respond(SignInPage("Please give your e-mail address and password.", 400));
     auto shared = std::make_shared<Respond>(std::move(respond));
     std::string client = proxies_.ClientAddress(request.remote, request.forwardedFor);
     std::string who = SignIn::NormalizeEmail(*email);

@@ -126,6 +126,15 @@ public:
 
     void Go(const std::string& url) { Call("POST", S("/url"), {{"url", url}}); }
     std::string Url() { return Value(Call("GET", S("/url"))); }
+    // After a click that navigates: the address once it holds `part` (or the last one seen).
+    std::string UrlWith(const std::string& part) {
+        std::string url;
+        for (int i = 0; i < 100; ++i) {
+            if ((url = Url()).find(part) != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return url;
+    }
     std::string Source() { return Value(Call("GET", S("/source"))); }
     // The element's id, or "" when there is none.
     std::string Find(const std::string& css) {
@@ -202,7 +211,7 @@ TEST(InstructorBrowser, AnInstructorSignsInFiltersDownloadsAndSignsOutAndAStuden
         const char* names[] = {"Ana Lim", "Bo Tan", "Cy Ong", "Dee Rao"};
         for (int i = 0; i < 24; ++i)
             batch.push_back({0, i % 3 ? "Challenge1A" : "Challenge2B", "s" + std::to_string(i % 6),
-                             i == 4 ? script : i == 7 ? formula : names[i % 4], i % 2 ? "2.2" : "3.1",
+                             i == 4 ? script : i == 5 ? formula : names[i % 4], i % 2 ? "2.2" : "3.1",
                              i % 4 < 2 ? "T07" : "T08", i % 3 ? 80 + i : 120 + i, i % 3 ? 140 : 200, base + i * day});
         store->Insert(batch);
     }
@@ -223,13 +232,14 @@ TEST(InstructorBrowser, AnInstructorSignsInFiltersDownloadsAndSignsOutAndAStuden
     b.Type("#email", "ana@example.edu");
     b.Type("#password", "student pass");
     b.Click("#signin");
+    for (int i = 0; i < 100 && b.Find("#error").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_NE(b.Text("#error").find("Only instructors"), std::string::npos);
 
     b.Type("#email", "lee@example.edu");
     b.Type("#password", "teach pass");
     b.Screenshot("instructor-signin");
     b.Click("#signin");
-    ASSERT_NE(b.Url().find("/instructor/results"), std::string::npos) << b.Source();
+    ASSERT_NE(b.UrlWith("/instructor/results").find("/instructor/results"), std::string::npos) << b.Source();
     EXPECT_EQ(b.Text("#count"), "24");
     // The name with markup is text in the page, not an element.
     EXPECT_EQ(b.Find("#records script"), "");
@@ -239,11 +249,12 @@ TEST(InstructorBrowser, AnInstructorSignsInFiltersDownloadsAndSignsOutAndAStuden
     b.Select("#scenario", "NS1A");
     b.Select("#group", "T07");
     b.Click("#apply");
+    b.UrlWith("scenario=NS1A");
     // NS1A: i % 3 != 0; T07: i % 4 < 2.
     int expected = 0;
     for (int i = 0; i < 24; ++i) expected += (i % 3 != 0 && i % 4 < 2);
     EXPECT_EQ(b.Text("#count"), std::to_string(expected));
-    EXPECT_NE(b.Url().find("scenario=NS1A"), std::string::npos);
+    EXPECT_NE(b.UrlWith("scenario=NS1A").find("scenario=NS1A"), std::string::npos);
 
     // The download holds exactly the rows shown, formulas made text.
     b.Click("#csv");
@@ -279,7 +290,7 @@ TEST(InstructorBrowser, AnInstructorSignsInFiltersDownloadsAndSignsOutAndAStuden
     b.Screenshot("instructor-top10");
 
     b.Click("#signout");
-    EXPECT_NE(b.Url().find("/instructor/signin"), std::string::npos);
+    EXPECT_NE(b.UrlWith("/instructor/signin").find("/instructor/signin"), std::string::npos);
     b.Go(site + "/instructor/results");
     EXPECT_NE(b.Url().find("/instructor/signin"), std::string::npos);
 }
