@@ -64,13 +64,17 @@ std::string Random(std::size_t bytes) {
     return out;
 }
 
-std::string HashToken(const std::string& token) {
+}  // namespace
+
+std::string InstructorView::TokenHash(const std::string& token) {
     unsigned char h[crypto_hash_sha256_BYTES];
     crypto_hash_sha256(h, reinterpret_cast<const unsigned char*>(token.data()), token.size());
     char hex[crypto_hash_sha256_BYTES * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, h, sizeof h);
     return hex;
 }
+
+namespace {
 
 bool SameSecret(const std::string& a, const std::string& b) {
     return !a.empty() && a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
@@ -217,7 +221,7 @@ void InstructorView::Handle(const WebRequest& request, Respond respond) {
 std::optional<InstructorView::Visitor> InstructorView::SignedIn(const WebRequest& request) {
     std::string token = CookieValue(request.cookie, kSessionCookie);
     if (token.empty() || token.size() > 128) return std::nullopt;
-    Visitor v{HashToken(token), {}};
+    Visitor v{TokenHash(token), {}};
     std::int64_t now = Now();
     auto session = store_.TouchSession(v.tokenHash, now, now - std::chrono::milliseconds(idle_).count());
     if (!session) return std::nullopt;
@@ -260,7 +264,7 @@ void InstructorView::SignInPost(const WebRequest& request, Respond respond) {
             return (*shared)(SignInPage("Only instructors' accounts can sign in to the results view.", 403));
         try {
             std::string token = Random(32);
-            store_.PutSession(HashToken(token), {who, Random(32), Now()});
+            store_.PutSession(TokenHash(token), {who, Random(32), Now()});
             (*shared)(Redirect("/instructor/results",
                                SetCookie(kSessionCookie, token) + SetCookie(kSignInCookie, "", true)));
         } catch (const std::exception& e) {

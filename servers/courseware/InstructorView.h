@@ -35,6 +35,7 @@ public:
     // value does not read.
     static bool ReadFilter(const std::string& query, RecordFilter& filter, int& page, std::string& error);
     static std::string Html(std::string_view text);  // escaped for text and attribute values
+    static std::string TokenHash(const std::string& token);  // what the store keeps of a session's token
 
 private:
     struct Visitor {
