@@ -1,5 +1,5 @@
 // The instructors' results page over 10,000 stored records, filtered: what one page costs the
-// server (both queries and the HTML), without TLS. The target is well under 100 ms a page.
+// server (both queries and the HTML, on the view's threads), without TLS. The target is well under 100 ms a page.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -48,14 +48,11 @@ struct Fixture {
         r.target = target;
         r.cookie = cookie;
         r.remote = "127.0.0.1";
-        std::size_t size = 0;
-        int status = 0;
-        server->Handle(std::move(r), [&](courseware::WebResponse w) {
-            status = w.status;
-            size = w.body ? w.body->size() : 0;
-        });
-        if (status != 200) throw std::runtime_error("status " + std::to_string(status));
-        return size;
+        std::promise<courseware::WebResponse> answer;
+        server->Handle(std::move(r), [&](courseware::WebResponse w) { answer.set_value(std::move(w)); });
+        courseware::WebResponse w = answer.get_future().get();
+        if (w.status != 200) throw std::runtime_error("status " + std::to_string(w.status));
+        return w.body ? w.body->size() : 0;
     }
 };
 

@@ -164,6 +164,7 @@ void Courseware::Stop() {
     }
     pollWake_.notify_all();
     commit_.Stop();
+    instructor_.Stop();
     signIn_.Stop();
     if (poller_.joinable()) poller_.join();
 }

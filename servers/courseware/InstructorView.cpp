@@ -151,9 +151,36 @@ std::string DateOf(std::int64_t ms) { return admin::UtcText(ms).substr(0, 10); }
 }  // namespace
 
 InstructorView::InstructorView(Store& store, SignIn& signIn, const TopTen& topTen, Metrics& metrics,
-                               const TrustedProxies& proxies, std::chrono::seconds idle)
+                               const TrustedProxies& proxies, std::chrono::seconds idle, int threads)
     : store_(store), signIn_(signIn), topTen_(topTen), metrics_(metrics), proxies_(proxies), idle_(idle) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+InstructorView::~InstructorView() { Stop(); }
+
+void InstructorView::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_)
+        if (t.joinable()) t.join();
+}
+
+void InstructorView::Run() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
 }
 
 std::string InstructorView::Html(std::string_view s) {
@@ -178,15 +205,29 @@ std::int64_t InstructorView::Now() const {
 }
 
 void InstructorView::Handle(const WebRequest& request, Respond respond) {
+    if (request.target == "/instructor/style.css") {
+        WebResponse r = Page(200, kStyle);
+        r.contentType = "text/css; charset=utf-8";
+        return respond(std::move(r));
+    }
+    auto shared = std::make_shared<std::pair<WebRequest, Respond>>(request, std::move(respond));
+    {
+        std::lock_guard lock(mutex_);
+        // A flood waits no longer than a few pages' time.
+        if (!stopping_ && jobs_.size() < 256) {
+            jobs_.push_back([this, shared] { Serve(shared->first, std::move(shared->second)); });
+            wake_.notify_one();
+            return;
+        }
+    }
+    shared->second(Page(503, "busy, try again in a moment\n"));
+}
+
+void InstructorView::Serve(const WebRequest& request, Respond respond) {
     std::string_view path(request.target);
     path = path.substr(0, path.find('?'));
     bool get = request.method == "GET" || request.method == "HEAD", post = request.method == "POST";
     try {
-        if (path == "/instructor/style.css") {
-            WebResponse r = Page(200, kStyle);
-            r.contentType = "text/css; charset=utf-8";
-            return respond(std::move(r));
-        }
         if (path == "/instructor/signin") {
             if (post) return SignInPost(request, std::move(respond));
             if (get) return respond(SignInPage({}, 200));

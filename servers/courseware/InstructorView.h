@@ -6,10 +6,18 @@
 // cookie; the database keeps only its hash (so every instance sees it, and a copy of the
 // database signs nobody in), and it ends after `idle` without a request or at sign-out. Every
 // form that changes something carries the session's CSRF token; filters are GET forms and carry
-// none, so no token ever stands in a URL or the access log.
+// none, so no token ever stands in a URL or the access log. The pages read the database on
+// threads of their own, never on the network threads.
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "servers/courseware/HttpsServer.h"
 #include "servers/courseware/Metrics.h"
@@ -26,10 +34,13 @@ public:
     static constexpr int PageSize = 50;
 
     InstructorView(Store& store, SignIn& signIn, const TopTen& topTen, Metrics& metrics,
-                   const TrustedProxies& proxies, std::chrono::seconds idle);
+                   const TrustedProxies& proxies, std::chrono::seconds idle, int threads = 2);
+    ~InstructorView();
 
-    // A request whose path starts with Prefix.
+    // A request whose path starts with Prefix; answered from the view's threads.
     void Handle(const WebRequest& request, Respond respond);
+    // Answers what is queued and ends the threads.
+    void Stop();
 
     // The filter of the results page from its query; false (and `error` for the page) when a
     // value does not read.
@@ -42,6 +53,8 @@ private:
         std::string tokenHash;
         WebSession session;
     };
+    void Run();
+    void Serve(const WebRequest& request, Respond respond);
     std::optional<Visitor> SignedIn(const WebRequest& request);
     void SignInPost(const WebRequest& request, Respond respond);
     WebResponse SignInPage(const std::string& error, int status);
@@ -56,6 +69,11 @@ private:
     Metrics& metrics_;
     const TrustedProxies& proxies_;
     std::chrono::seconds idle_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace courseware
