@@ -171,7 +171,7 @@ INSERT INTO records (type, student_id, student_name, student_year, tutorial_grou
         PQclear(PQexec(holder, "SELECT pg_advisory_unlock(7311904826)"));
         PQfinish(holder);
         for (auto& t : starts) t.join();
-        EXPECT_EQ(SchemaVersion(url), 2) << (older ? "migrated" : "created");
+        EXPECT_EQ(SchemaVersion(url), courseware::Store::SchemaVersion) << (older ? "migrated" : "created");
         if (older) {
             std::string csv;
             EXPECT_EQ(ServerProcess::Command("results export --db '" + url + "' --data-dir '" + (dir / "a").string() + "'",
