@@ -38,10 +38,16 @@ std::string NewPassword() {
     return p;
 }
 
+}  // namespace
+
 std::string CsvField(const std::string& v) {
-    if (v.find_first_of(",\"\r\n") == std::string::npos) return v;
+    // A spreadsheet runs a cell that starts with one of these as a formula; a leading quote
+    // makes it text. Tab and carriage return start formulas in some of them too.
+    bool formula = !v.empty() && std::string_view("=+-@\t\r").find(v[0]) != std::string_view::npos;
+    std::string cell = formula ? "'" + v : v;
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
     std::string out = "\"";
-    for (char c : v) {
+    for (char c : cell) {
         if (c == '"') out += '"';
         out += c;
     }
@@ -69,7 +75,13 @@ std::optional<std::string> TypeOf(const std::string& scenario) {
 
 std::string Scenario(const std::string& type) { return "NS" + type.substr(std::string_view("Challenge").size()); }
 
-}  // namespace
+void WriteCsv(const std::vector<StoredRecord>& records, std::ostream& out) {
+    out << "id,scenario,student_id,student_name,year,group,score,total,saved\n";
+    for (const StoredRecord& r : records)
+        out << r.id << ',' << Scenario(r.type) << ',' << CsvField(r.studentId) << ',' << CsvField(r.studentName) << ','
+            << CsvField(r.studentYear) << ',' << CsvField(r.tutorialGroup) << ',' << r.score << ',' << r.totalScore << ','
+            << UtcText(r.createdMs) << '\n';
+}
 
 std::optional<std::vector<std::vector<std::string>>> ReadCsv(std::string_view text, std::string& error) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -147,9 +159,9 @@ std::optional<std::int64_t> ParseUtc(const std::string& text) {
 }
 
 int UsersList(Store& store, std::ostream& out) {
-    out << "email\tfamily_name\tstate\n";
+    out << "email\tfamily_name\tstate\trole\n";
     for (const Account& a : store.Accounts())
-        out << a.email << '\t' << a.familyName << '\t' << (a.disabled ? "disabled" : "enabled") << '\n';
+        out << a.email << '\t' << a.familyName << '\t' << (a.disabled ? "disabled" : "enabled") << '\t' << a.role << '\n';
     return 0;
 }
 
@@ -210,7 +222,7 @@ int UsersImport(Store& store, const std::filesystem::path& csvFile, const std::f
         return 1;
     }
     struct Entry {
-        std::string email, familyName, password;
+        std::string email, familyName, password, role;
         bool generated;
     };
     std::vector<Entry> entries;
@@ -223,12 +235,19 @@ int UsersImport(Store& store, const std::filesystem::path& csvFile, const std::f
             std::string first = SignIn::NormalizeEmail(row[0]);
             if (first == "email" || first == "e-mail") continue;  // a header
         }
-        if (row.size() < 2 || row.size() > 3) {
-            err << "users import: " << where << ": expected e-mail, family name and an optional password, got "
-                << row.size() << " fields\n";
+        if (row.size() < 2 || row.size() > 4) {
+            err << "users import: " << where
+                << ": expected e-mail, family name, an optional password and an optional role, got " << row.size()
+                << " fields\n";
             return 1;
         }
-        Entry e{SignIn::NormalizeEmail(row[0]), row[1], row.size() == 3 ? row[2] : std::string(), false};
+        Entry e{SignIn::NormalizeEmail(row[0]), row[1], row.size() >= 3 ? row[2] : std::string(),
+                row.size() == 4 ? SignIn::NormalizeEmail(row[3]) : std::string(), false};
+        if (e.role.empty()) e.role = "student";
+        if (e.role != "student" && e.role != "instructor") {
+            err << "users import: " << where << ": the role is student or instructor, not \"" << row[3] << "\"\n";
+            return 1;
+        }
         if (!ValidEmail(e.email)) {
             err << "users import: " << where << ": \"" << e.email << "\" is not an e-mail address\n";
             return 1;
@@ -276,7 +295,7 @@ int UsersImport(Store& store, const std::filesystem::path& csvFile, const std::f
     int added = 0, replaced = 0;
     for (auto& e : entries) {
         auto old = store.FindAccount(e.email);
-        store.PutAccount({e.email, e.familyName, SignIn::Hash(e.password), old && old->disabled});
+        store.PutAccount({e.email, e.familyName, SignIn::Hash(e.password), old && old->disabled, e.role});
         sodium_memzero(e.password.data(), e.password.size());
         ++(old ? replaced : added);
     }
@@ -309,11 +328,7 @@ int ResultsExport(Store& store, const std::string& scenario, const std::string& 
     auto records = store.RecordsAfter(0);
     std::erase_if(records, [&](const StoredRecord& r) { return (type && r.type != *type) || r.createdMs < from; });
     if (format == "csv") {
-        out << "id,scenario,student_id,student_name,year,group,score,total,saved\n";
-        for (const StoredRecord& r : records)
-            out << r.id << ',' << Scenario(r.type) << ',' << CsvField(r.studentId) << ',' << CsvField(r.studentName) << ','
-                << CsvField(r.studentYear) << ',' << CsvField(r.tutorialGroup) << ',' << r.score << ',' << r.totalScore
-                << ',' << UtcText(r.createdMs) << '\n';
+        WriteCsv(records, out);
         return 0;
     }
     nlohmann::json list = nlohmann::json::array();

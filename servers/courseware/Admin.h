@@ -35,6 +35,15 @@ int ResultsRemove(Store& store, std::int64_t id, std::ostream& out, std::ostream
 // RFC 4180 rows (quoted fields, doubled quotes, CRLF or LF; a leading byte-order mark dropped;
 // empty lines skipped). Nothing and `error` set when a quote is not closed.
 std::optional<std::vector<std::vector<std::string>>> ReadCsv(std::string_view text, std::string& error);
+// One CSV cell: quoted when it must be, and a value a spreadsheet would run as a formula (it
+// starts with =, +, -, @, a tab or a carriage return) prefixed with ' so it shows as text.
+std::string CsvField(const std::string& value);
+// The rows of `results export`: a header, then one line per record.
+void WriteCsv(const std::vector<StoredRecord>& records, std::ostream& out);
+std::string UtcText(std::int64_t ms);  // "2026-12-24T10:15:00Z"
+std::optional<std::string> TypeOf(const std::string& scenario);  // "NS1A" -> "Challenge1A"
+std::string Scenario(const std::string& type);                   // "Challenge1A" -> "NS1A"
+
 // Milliseconds since 1970 (UTC) of a date in one of the forms above.
 std::optional<std::int64_t> ParseUtc(const std::string& text);
 

@@ -124,7 +124,8 @@ Courseware::Courseware(Store& store, Options options)
               metrics_.Commit(records, seconds);
               metrics_.Saved(ok ? Metrics::Save::Stored : Metrics::Save::Failed, records);
           }),
-      signIn_(store, options_.signInThreads, options_.signInLimits) {
+      signIn_(store, options_.signInThreads, options_.signInLimits),
+      instructor_(store, signIn_, topTen_, metrics_, options_.trustedProxies, options_.sessionIdle) {
     const auto& types = TopTen::Types();
     for (std::size_t i = 0; i < types.size(); ++i) {
         std::string cipher = aes_.EncryptBase64(types[i]);
@@ -172,6 +173,7 @@ void Courseware::Stop() {
     }
     pollWake_.notify_all();
     commit_.Stop();
+    instructor_.Stop();
     signIn_.Stop();
     if (poller_.joinable()) poller_.join();
 }
@@ -190,6 +192,7 @@ void Courseware::Handle(WebRequest&& request, Respond respond) {
         if (!get) return respond(Plain(405, "use GET"));
         return respond(Reply(200, metrics_.Text(), "text/plain; version=0.0.4; charset=utf-8"));
     }
+    if (path == InstructorView::Prefix || path.starts_with("/instructor/")) return instructor_.Handle(request, std::move(respond));
     if (path == "/get_version.aspx") {
         if (!get) return respond(Plain(405, "use GET"));
         return GetVersion(respond);

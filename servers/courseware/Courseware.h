@@ -16,6 +16,7 @@
 
 #include "servers/courseware/GroupCommit.h"
 #include "servers/courseware/HttpsServer.h"
+#include "servers/courseware/InstructorView.h"
 #include "servers/courseware/Metrics.h"
 #include "servers/courseware/SignIn.h"
 #include "servers/courseware/Store.h"
@@ -37,6 +38,8 @@ public:
         // How often the database is read for what other processes did (records of other
         // instances, removals by `results remove`).
         std::chrono::milliseconds pollInterval{1000};
+        // An instructor's web session ends after this long without a request.
+        std::chrono::seconds sessionIdle{1800};
     };
 
     Courseware(Store& store, Options options);
@@ -68,6 +71,7 @@ private:
     TopTen topTen_;
     GroupCommit commit_;
     SignIn signIn_;
+    InstructorView instructor_;
     std::atomic<bool> stopping_{false};
     std::mutex pollMutex_;
     std::condition_variable pollWake_;

@@ -285,6 +285,10 @@ private:
             if (!w.forwardedFor.empty()) w.forwardedFor += ", ";
             w.forwardedFor.append(it->value().data(), it->value().size());
         }
+        for (auto [it, end] = req.equal_range(http::field::cookie); it != end; ++it) {
+            if (!w.cookie.empty()) w.cookie += "; ";
+            w.cookie.append(it->value().data(), it->value().size());
+        }
         w.body = std::move(req.body());
         w.remote = remote_;
         ++server_.inFlight;
@@ -311,7 +315,9 @@ private:
         out_.append(reason.data(), reason.size());
         out_ += "\r\nServer: wardsim-courseware\r\nContent-Type: ";
         out_ += r.contentType;
-        out_ += "\r\nContent-Length: ";
+        out_ += "\r\n";
+        out_ += r.headers;
+        out_ += "Content-Length: ";
         out_ += std::to_string(size);
         out_ += keepAlive_ ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n";
         if (r.body && method_ != "HEAD") out_ += *r.body;

@@ -20,12 +20,14 @@ struct WebRequest {
     std::string body;
     std::string remote;   // client address without port
     std::string forwardedFor;  // X-Forwarded-For as sent (believed only from trusted hops)
+    std::string cookie;        // Cookie, every line joined with "; "
 };
 
 struct WebResponse {
     int status = 200;
     const char* contentType = "text/xml; charset=utf-8";  // a literal
     std::shared_ptr<const std::string> body;
+    std::string headers;  // more header lines, each ending in "\r\n" (cookies, security headers)
 };
 
 // Called once per response; from any thread.

@@ -40,7 +40,23 @@ CREATE TABLE IF NOT EXISTS attempts (
   score INTEGER NOT NULL, total_score INTEGER NOT NULL, body TEXT NOT NULL, created_ms BIGINT NOT NULL,
   UNIQUE (type, student_id, record_date_ms));
 )",
+    // 3 to 4: instructors, their web sessions, the results page's order.
+    R"(
+ALTER TABLE accounts ADD COLUMN role TEXT NOT NULL DEFAULT 'student';
+CREATE TABLE web_sessions (
+  token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, csrf TEXT NOT NULL, last_seen_ms BIGINT NOT NULL);
+CREATE INDEX records_by_time ON records (created_ms DESC, id DESC);
+)",
 };
+
+// As in the SQLite store: $1 type, $2 group, $3 year, $4 part of the name, $5 from, $6 before.
+std::string Filtered(const char* select, const char* rest) {
+    return std::string(select) +
+           " FROM records WHERE ($1 = '' OR type = $1) AND ($2 = '' OR tutorial_group = $2)"
+           " AND ($3 = '' OR student_year = $3) AND ($4 = '' OR strpos(lower(student_name), lower($4)) > 0)"
+           " AND created_ms >= $5::bigint AND ($6::bigint = 0 OR created_ms < $6::bigint)" +
+           rest;
+}
 static_assert(std::size(kMigrations) == Store::SchemaVersion);
 
 // The key of the advisory lock every instance takes to create or migrate the schema (the tests
@@ -116,11 +132,11 @@ private:
         if (PQstatus(c_) != CONNECTION_BAD) return;
         PQreset(c_);
         if (PQstatus(c_) != CONNECTION_OK) return;  // tried again at the next failure
-        for (auto& p : prepared_) PQclear(PQprepare(c_, p.name, p.sql, p.params, nullptr));
+        for (auto& p : prepared_) PQclear(PQprepare(c_, p.name, p.sql.c_str(), p.params, nullptr));
     }
     struct Prepared {
         const char* name;
-        const char* sql;
+        std::string sql;  // a copy: some are built at start
         int params;
     };
     PGconn* c_ = nullptr;
@@ -144,10 +160,26 @@ public:
         writer_.Prepare("commit", "COMMIT", 0);
         writer_.Prepare("rollback", "ROLLBACK", 0);
         writer_.Prepare("put_account",
-                        "INSERT INTO accounts (email, family_name, password_hash, disabled) VALUES ($1, $2, $3, $4::boolean)"
+                        "INSERT INTO accounts (email, family_name, password_hash, disabled, role)"
+                        " VALUES ($1, $2, $3, $4::boolean, $5)"
                         " ON CONFLICT (email) DO UPDATE SET family_name = EXCLUDED.family_name,"
-                        " password_hash = EXCLUDED.password_hash, disabled = EXCLUDED.disabled",
-                        4);
+                        " password_hash = EXCLUDED.password_hash, disabled = EXCLUDED.disabled, role = EXCLUDED.role",
+                        5);
+        writer_.Prepare("put_session",
+                        "INSERT INTO web_sessions (token_hash, email, csrf, last_seen_ms) VALUES ($1, $2, $3, $4::bigint)", 4);
+        writer_.Prepare("remove_stale", "DELETE FROM web_sessions WHERE last_seen_ms <= $1::bigint", 1);
+        writer_.Prepare("touch_session",
+                        "UPDATE web_sessions SET last_seen_ms = $2::bigint WHERE token_hash = $1"
+                        " AND last_seen_ms > $3::bigint RETURNING email, csrf",
+                        3);
+        writer_.Prepare("remove_session", "DELETE FROM web_sessions WHERE token_hash = $1", 1);
+        reader_.Prepare("find_records",
+                        Filtered("SELECT id, type, student_id, student_name, student_year, tutorial_group, score,"
+                                 " total_score, created_ms",
+                                 " ORDER BY created_ms DESC, id DESC OFFSET $7::bigint LIMIT $8::bigint")
+                            .c_str(),
+                        8);
+        reader_.Prepare("count_records", Filtered("SELECT COUNT(*)", "").c_str(), 6);
         writer_.Prepare("remove_account", "DELETE FROM accounts WHERE email = $1", 1);
         writer_.Prepare("remove_record",
                         "WITH gone AS (DELETE FROM records WHERE id = $1::bigint RETURNING id)"
@@ -163,11 +195,11 @@ public:
                         " created_ms FROM records WHERE id > $1::bigint ORDER BY id",
                         1);
         reader_.Prepare("account",
-                        "SELECT email, family_name, password_hash, CASE WHEN disabled THEN '1' ELSE '0' END"
+                        "SELECT email, family_name, password_hash, CASE WHEN disabled THEN '1' ELSE '0' END, role"
                         " FROM accounts WHERE email = $1",
                         1);
         reader_.Prepare("accounts",
-                        "SELECT email, family_name, password_hash, CASE WHEN disabled THEN '1' ELSE '0' END"
+                        "SELECT email, family_name, password_hash, CASE WHEN disabled THEN '1' ELSE '0' END, role"
                         " FROM accounts ORDER BY email",
                         0);
         reader_.Prepare("removal_mark", "SELECT COALESCE(MAX(seq), 0) FROM removals", 0);
@@ -211,6 +243,12 @@ public:
         std::lock_guard lock(readMutex_);
         std::string from = std::to_string(id);
         PGresult* res = reader_.Run("after", {&from});
+        auto out = Rows(res);
+        PQclear(res);
+        return out;
+    }
+
+    static std::vector<StoredRecord> Rows(PGresult* res) {
         std::vector<StoredRecord> out;
         for (int i = 0, n = PQntuples(res); i < n; ++i) {
             StoredRecord r;
@@ -225,7 +263,6 @@ public:
             r.createdMs = std::stoll(Field(res, i, 8));
             out.push_back(std::move(r));
         }
-        PQclear(res);
         return out;
     }
 
@@ -233,7 +270,8 @@ public:
         std::lock_guard lock(readMutex_);
         PGresult* res = reader_.Run("account", {&email});
         std::optional<Account> a;
-        if (PQntuples(res) == 1) a = Account{Field(res, 0, 0), Field(res, 0, 1), Field(res, 0, 2), Field(res, 0, 3) == "1"};
+        if (PQntuples(res) == 1)
+            a = Account{Field(res, 0, 0), Field(res, 0, 1), Field(res, 0, 2), Field(res, 0, 3) == "1", Field(res, 0, 4)};
         PQclear(res);
         return a;
     }
@@ -241,7 +279,50 @@ public:
     void PutAccount(const Account& a) override {
         std::lock_guard lock(writeMutex_);
         std::string disabled = a.disabled ? "true" : "false";
-        PQclear(writer_.Run("put_account", {&a.email, &a.familyName, &a.passwordHash, &disabled}));
+        PQclear(writer_.Run("put_account", {&a.email, &a.familyName, &a.passwordHash, &disabled, &a.role}));
+    }
+
+    std::vector<StoredRecord> FindRecords(const RecordFilter& f, std::int64_t offset, std::int64_t limit) override {
+        std::lock_guard lock(readMutex_);
+        std::string from = std::to_string(f.fromMs), to = std::to_string(f.toMs), skip = std::to_string(offset),
+                    most = limit < 0 ? std::string("9223372036854775807") : std::to_string(limit);
+        PGresult* res = reader_.Run("find_records", {&f.type, &f.group, &f.year, &f.name, &from, &to, &skip, &most});
+        auto out = Rows(res);
+        PQclear(res);
+        return out;
+    }
+
+    std::int64_t CountRecords(const RecordFilter& f) override {
+        std::lock_guard lock(readMutex_);
+        std::string from = std::to_string(f.fromMs), to = std::to_string(f.toMs);
+        PGresult* res = reader_.Run("count_records", {&f.type, &f.group, &f.year, &f.name, &from, &to});
+        std::int64_t n = PQntuples(res) == 1 ? std::stoll(Field(res, 0, 0)) : 0;
+        PQclear(res);
+        return n;
+    }
+
+    void PutSession(const std::string& tokenHash, const WebSession& s) override {
+        std::lock_guard lock(writeMutex_);
+        std::string stale = std::to_string(s.lastSeenMs - kForgetStaleMs), seen = std::to_string(s.lastSeenMs);
+        PQclear(writer_.Run("remove_stale", {&stale}));
+        PQclear(writer_.Run("put_session", {&tokenHash, &s.email, &s.csrf, &seen}));
+    }
+
+    std::optional<WebSession> TouchSession(const std::string& tokenHash, std::int64_t nowMs,
+                                           std::int64_t staleBeforeMs) override {
+        std::lock_guard lock(writeMutex_);
+        std::string now = std::to_string(nowMs), stale = std::to_string(staleBeforeMs);
+        PGresult* res = writer_.Run("touch_session", {&tokenHash, &now, &stale});
+        std::optional<WebSession> s;
+        if (PQntuples(res) == 1) s = WebSession{Field(res, 0, 0), Field(res, 0, 1), nowMs};
+        PQclear(res);
+        if (!s) PQclear(writer_.Run("remove_session", {&tokenHash}));
+        return s;
+    }
+
+    void RemoveSession(const std::string& tokenHash) override {
+        std::lock_guard lock(writeMutex_);
+        PQclear(writer_.Run("remove_session", {&tokenHash}));
     }
 
     std::vector<Account> Accounts() override {
@@ -249,7 +330,7 @@ public:
         PGresult* res = reader_.Run("accounts", {});
         std::vector<Account> out;
         for (int i = 0, n = PQntuples(res); i < n; ++i)
-            out.push_back({Field(res, i, 0), Field(res, i, 1), Field(res, i, 2), Field(res, i, 3) == "1"});
+            out.push_back({Field(res, i, 0), Field(res, i, 1), Field(res, i, 2), Field(res, i, 3) == "1", Field(res, i, 4)});
         PQclear(res);
         return out;
     }
@@ -317,6 +398,9 @@ public:
     const char* Kind() const override { return "postgresql"; }
 
 private:
+    // A session unseen this long is deleted when the next one is made, whatever the time limit.
+    static constexpr std::int64_t kForgetStaleMs = 7LL * 24 * 3600 * 1000;
+
     // Instances started together on an empty database: the advisory lock lets one create the
     // schema while the others wait, then they find it made.
     void Migrate() {

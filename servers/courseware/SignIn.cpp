@@ -113,13 +113,13 @@ SignIn::Outcome SignIn::Verify(Job& job) {
         std::lock_guard lock(mutex_);
         if (Slowed(byPair, limits_.freeFailures, now) || Slowed(byEmail, limits_.accountFreeFailures, now) ||
             AddressBlocked(byAddress, now))
-            return {false, {}, TooManyAttempts, Kind::Throttled};
+            return {false, {}, TooManyAttempts, Kind::Throttled, {}};
     }
     std::optional<Account> account;
     try {
         account = store_.FindAccount(email);
     } catch (const std::exception&) {
-        return {false, {}, "The sign-in service is not available. Please try again later.", Kind::Unavailable};
+        return {false, {}, "The sign-in service is not available. Please try again later.", Kind::Unavailable, {}};
     }
     const std::string& hash = account ? account->passwordHash : dummyHash_;
     bool match = crypto_pwhash_str_verify(hash.c_str(), job.password.data(), job.password.size()) == 0;
@@ -132,13 +132,13 @@ SignIn::Outcome SignIn::Verify(Job& job) {
         Failed(byPair, now);
         Failed(byEmail, now);
         Failed(byAddress, now);
-        return {false, {}, WrongCredentials, Kind::Wrong};
+        return {false, {}, WrongCredentials, Kind::Wrong, {}};
     }
     failures_.erase(byPair);
     failures_.erase(byEmail);
     // Said only to someone who knows the password.
-    if (account->disabled) return {false, {}, AccountDisabled, Kind::Disabled};
-    return {true, account->familyName, {}, Kind::Ok};
+    if (account->disabled) return {false, {}, AccountDisabled, Kind::Disabled, {}};
+    return {true, account->familyName, {}, Kind::Ok, account->role};
 }
 
 }  // namespace courseware

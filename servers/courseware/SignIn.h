@@ -36,6 +36,7 @@ public:
         std::string familyName;  // when ok
         std::string error;       // the message for the student otherwise
         Kind kind = Kind::Wrong;
+        std::string role;  // when ok: "student" or "instructor"
     };
     using Limits = SignInLimits;
     using Done = std::function<void(const Outcome&)>;

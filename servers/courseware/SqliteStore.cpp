@@ -37,6 +37,13 @@ CREATE TABLE IF NOT EXISTS attempts (
   score INTEGER NOT NULL, total_score INTEGER NOT NULL, body TEXT NOT NULL, created_ms INTEGER NOT NULL,
   UNIQUE (type, student_id, record_date_ms));
 )",
+    // 3 to 4: instructors, their web sessions, the results page's order.
+    R"(
+ALTER TABLE accounts ADD COLUMN role TEXT NOT NULL DEFAULT 'student';
+CREATE TABLE web_sessions (
+  token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, csrf TEXT NOT NULL, last_seen_ms INTEGER NOT NULL);
+CREATE INDEX records_by_time ON records (created_ms DESC, id DESC);
+)",
 };
 static_assert(std::size(kMigrations) == Store::SchemaVersion);
 
@@ -85,6 +92,16 @@ std::string Text(sqlite3_stmt* s, int i) {
     return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string();
 }
 
+// One statement for every filter, an empty parameter keeping everything: ?1 type, ?2 group,
+// ?3 year, ?4 part of the name, ?5 from, ?6 before (0: no bound).
+std::string Filtered(const char* select, const char* rest) {
+    return std::string(select) +
+           " FROM records WHERE (?1 = '' OR type = ?1) AND (?2 = '' OR tutorial_group = ?2)"
+           " AND (?3 = '' OR student_year = ?3) AND (?4 = '' OR instr(lower(student_name), lower(?4)) > 0)"
+           " AND created_ms >= ?5 AND (?6 = 0 OR created_ms < ?6)" +
+           rest;
+}
+
 class SqliteStore : public Store {
 public:
     SqliteStore(const std::string& file, const Settings& settings)
@@ -100,9 +117,22 @@ public:
         commit_ = writer_.Prepare("COMMIT");
         rollback_ = writer_.Prepare("ROLLBACK");
         putAccount_ = writer_.Prepare(
-            "INSERT INTO accounts (email, family_name, password_hash, disabled) VALUES (?1, ?2, ?3, ?4)"
+            "INSERT INTO accounts (email, family_name, password_hash, disabled, role) VALUES (?1, ?2, ?3, ?4, ?5)"
             " ON CONFLICT(email) DO UPDATE SET family_name = excluded.family_name,"
-            " password_hash = excluded.password_hash, disabled = excluded.disabled");
+            " password_hash = excluded.password_hash, disabled = excluded.disabled, role = excluded.role");
+        putSession_ = writer_.Prepare(
+            "INSERT INTO web_sessions (token_hash, email, csrf, last_seen_ms) VALUES (?1, ?2, ?3, ?4)");
+        touchSession_ = writer_.Prepare(
+            "UPDATE web_sessions SET last_seen_ms = ?2 WHERE token_hash = ?1 AND last_seen_ms > ?3"
+            " RETURNING email, csrf");
+        removeSession_ = writer_.Prepare("DELETE FROM web_sessions WHERE token_hash = ?1");
+        removeStale_ = writer_.Prepare("DELETE FROM web_sessions WHERE last_seen_ms <= ?1");
+        findRecords_ = reader_.Prepare(
+            Filtered("SELECT id, type, student_id, student_name, student_year, tutorial_group, score, total_score,"
+                     " created_ms",
+                     " ORDER BY created_ms DESC, id DESC LIMIT ?8 OFFSET ?7")
+                .c_str());
+        countRecords_ = reader_.Prepare(Filtered("SELECT COUNT(*)", "").c_str());
         removeAccount_ = writer_.Prepare("DELETE FROM accounts WHERE email = ?1");
         removeRecord_ = writer_.Prepare("DELETE FROM records WHERE id = ?1");
         markRemoval_ = writer_.Prepare("INSERT INTO removals (record_id, removed_ms) VALUES (?1, ?2)");
@@ -113,8 +143,8 @@ public:
         after_ = reader_.Prepare(
             "SELECT id, type, student_id, student_name, student_year, tutorial_group, score, total_score, created_ms"
             " FROM records WHERE id > ?1 ORDER BY id");
-        account_ = reader_.Prepare("SELECT email, family_name, password_hash, disabled FROM accounts WHERE email = ?1");
-        accounts_ = reader_.Prepare("SELECT email, family_name, password_hash, disabled FROM accounts ORDER BY email");
+        account_ = reader_.Prepare("SELECT email, family_name, password_hash, disabled, role FROM accounts WHERE email = ?1");
+        accounts_ = reader_.Prepare("SELECT email, family_name, password_hash, disabled, role FROM accounts ORDER BY email");
         removalMark_ = reader_.Prepare("SELECT COALESCE(MAX(seq), 0) FROM removals");
         putAttempt_ = writer_.Prepare(
             "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms)"
@@ -155,19 +185,7 @@ public:
         std::vector<StoredRecord> out;
         sqlite3_bind_int64(after_, 1, id);
         int rc;
-        while ((rc = sqlite3_step(after_)) == SQLITE_ROW) {
-            StoredRecord r;
-            r.id = sqlite3_column_int64(after_, 0);
-            r.type = Text(after_, 1);
-            r.studentId = Text(after_, 2);
-            r.studentName = Text(after_, 3);
-            r.studentYear = Text(after_, 4);
-            r.tutorialGroup = Text(after_, 5);
-            r.score = sqlite3_column_int(after_, 6);
-            r.totalScore = sqlite3_column_int(after_, 7);
-            r.createdMs = sqlite3_column_int64(after_, 8);
-            out.push_back(std::move(r));
-        }
+        while ((rc = sqlite3_step(after_)) == SQLITE_ROW) out.push_back(Row(after_));
         sqlite3_reset(after_);
         if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
         return out;
@@ -178,7 +196,9 @@ public:
         Bind(account_, 1, email);
         std::optional<Account> a;
         int rc = sqlite3_step(account_);
-        if (rc == SQLITE_ROW) a = Account{Text(account_, 0), Text(account_, 1), Text(account_, 2), sqlite3_column_int(account_, 3) != 0};
+        if (rc == SQLITE_ROW)
+            a = Account{Text(account_, 0), Text(account_, 1), Text(account_, 2), sqlite3_column_int(account_, 3) != 0,
+                        Text(account_, 4)};
         sqlite3_reset(account_);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
         return a;
@@ -189,7 +209,8 @@ public:
         std::vector<Account> out;
         int rc;
         while ((rc = sqlite3_step(accounts_)) == SQLITE_ROW)
-            out.push_back({Text(accounts_, 0), Text(accounts_, 1), Text(accounts_, 2), sqlite3_column_int(accounts_, 3) != 0});
+            out.push_back({Text(accounts_, 0), Text(accounts_, 1), Text(accounts_, 2), sqlite3_column_int(accounts_, 3) != 0,
+                           Text(accounts_, 4)});
         sqlite3_reset(accounts_);
         if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
         return out;
@@ -241,7 +262,67 @@ public:
         Bind(putAccount_, 2, a.familyName);
         Bind(putAccount_, 3, a.passwordHash);
         sqlite3_bind_int(putAccount_, 4, a.disabled ? 1 : 0);
+        Bind(putAccount_, 5, a.role);
         writer_.Step(putAccount_);
+    }
+
+    std::vector<StoredRecord> FindRecords(const RecordFilter& f, std::int64_t offset, std::int64_t limit) override {
+        std::lock_guard lock(readMutex_);
+        BindFilter(findRecords_, f);
+        sqlite3_bind_int64(findRecords_, 7, offset);
+        sqlite3_bind_int64(findRecords_, 8, limit);
+        std::vector<StoredRecord> out;
+        int rc;
+        while ((rc = sqlite3_step(findRecords_)) == SQLITE_ROW) out.push_back(Row(findRecords_));
+        sqlite3_reset(findRecords_);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
+        return out;
+    }
+
+    std::int64_t CountRecords(const RecordFilter& f) override {
+        std::lock_guard lock(readMutex_);
+        BindFilter(countRecords_, f);
+        int rc = sqlite3_step(countRecords_);
+        std::int64_t n = rc == SQLITE_ROW ? sqlite3_column_int64(countRecords_, 0) : 0;
+        sqlite3_reset(countRecords_);
+        if (rc != SQLITE_ROW) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
+        return n;
+    }
+
+    void PutSession(const std::string& tokenHash, const WebSession& s) override {
+        std::lock_guard lock(writeMutex_);
+        sqlite3_bind_int64(removeStale_, 1, s.lastSeenMs - kForgetStaleMs);
+        writer_.Step(removeStale_);
+        Bind(putSession_, 1, tokenHash);
+        Bind(putSession_, 2, s.email);
+        Bind(putSession_, 3, s.csrf);
+        sqlite3_bind_int64(putSession_, 4, s.lastSeenMs);
+        writer_.Step(putSession_);
+    }
+
+    std::optional<WebSession> TouchSession(const std::string& tokenHash, std::int64_t nowMs,
+                                           std::int64_t staleBeforeMs) override {
+        std::lock_guard lock(writeMutex_);
+        Bind(touchSession_, 1, tokenHash);
+        sqlite3_bind_int64(touchSession_, 2, nowMs);
+        sqlite3_bind_int64(touchSession_, 3, staleBeforeMs);
+        std::optional<WebSession> s;
+        int rc = sqlite3_step(touchSession_);
+        if (rc == SQLITE_ROW) s = WebSession{Text(touchSession_, 0), Text(touchSession_, 1), nowMs};
+        while (rc == SQLITE_ROW) rc = sqlite3_step(touchSession_);
+        sqlite3_reset(touchSession_);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(writer_.get()));
+        if (!s) {
+            Bind(removeSession_, 1, tokenHash);
+            writer_.Step(removeSession_);
+        }
+        return s;
+    }
+
+    void RemoveSession(const std::string& tokenHash) override {
+        std::lock_guard lock(writeMutex_);
+        Bind(removeSession_, 1, tokenHash);
+        writer_.Step(removeSession_);
     }
 
     std::vector<VersionInfo> Versions() override {
@@ -289,6 +370,31 @@ public:
     const char* Kind() const override { return "sqlite"; }
 
 private:
+    // A session unseen this long is deleted when the next one is made, whatever the time limit.
+    static constexpr std::int64_t kForgetStaleMs = 7LL * 24 * 3600 * 1000;
+
+    static StoredRecord Row(sqlite3_stmt* s) {
+        StoredRecord r;
+        r.id = sqlite3_column_int64(s, 0);
+        r.type = Text(s, 1);
+        r.studentId = Text(s, 2);
+        r.studentName = Text(s, 3);
+        r.studentYear = Text(s, 4);
+        r.tutorialGroup = Text(s, 5);
+        r.score = sqlite3_column_int(s, 6);
+        r.totalScore = sqlite3_column_int(s, 7);
+        r.createdMs = sqlite3_column_int64(s, 8);
+        return r;
+    }
+    static void BindFilter(sqlite3_stmt* s, const RecordFilter& f) {
+        Bind(s, 1, f.type);
+        Bind(s, 2, f.group);
+        Bind(s, 3, f.year);
+        Bind(s, 4, f.name);
+        sqlite3_bind_int64(s, 5, f.fromMs);
+        sqlite3_bind_int64(s, 6, f.toMs);
+    }
+
     // Under the write lock (BEGIN IMMEDIATE), so two servers opening one new file migrate it once.
     void Migrate() {
         writer_.Exec("BEGIN IMMEDIATE");
@@ -322,8 +428,8 @@ private:
     std::mutex writeMutex_, readMutex_;
     Db writer_, reader_;
     sqlite3_stmt *insert_, *begin_, *commit_, *rollback_, *putAccount_, *putVersion_, *removeAccount_, *removeRecord_,
-        *markRemoval_, *putAttempt_;
-    sqlite3_stmt *after_, *account_, *accounts_, *versions_, *removalMark_, *attempts_;
+        *markRemoval_, *putAttempt_, *putSession_, *touchSession_, *removeSession_, *removeStale_;
+    sqlite3_stmt *findRecords_, *countRecords_, *after_, *account_, *accounts_, *versions_, *removalMark_, *attempts_;
 };
 
 }  // namespace

@@ -37,6 +37,22 @@ struct Account {
     std::string familyName;
     std::string passwordHash;  // Argon2id string
     bool disabled = false;     // kept, but its sign-ins are refused
+    std::string role = "student";  // "student" or "instructor" (who may sign in to the results view)
+};
+
+// Which records the results view shows; an empty text or a zero bound keeps everything.
+struct RecordFilter {
+    std::string type;        // top-ten type, e.g. "Challenge1A"
+    std::string group, year;  // exact
+    std::string name;        // part of the student's name, any case (ASCII)
+    std::int64_t fromMs = 0, toMs = 0;  // saved at or after fromMs, before toMs
+};
+
+// A signed-in browser of the results view. Only a hash of the cookie's token is stored.
+struct WebSession {
+    std::string email;
+    std::string csrf;  // the token every form of this session carries
+    std::int64_t lastSeenMs = 0;
 };
 
 struct VersionInfo {
@@ -70,6 +86,16 @@ public:
     virtual std::vector<Account> Accounts() = 0;  // by e-mail address
     // False when there is no such account.
     virtual bool RemoveAccount(const std::string& email) = 0;
+    // Records that pass `filter`, newest first, skipping `offset`, at most `limit` (< 0: all).
+    virtual std::vector<StoredRecord> FindRecords(const RecordFilter& filter, std::int64_t offset, std::int64_t limit) = 0;
+    virtual std::int64_t CountRecords(const RecordFilter& filter) = 0;
+    // Sessions by the hash of their token, shared by every instance through the database.
+    virtual void PutSession(const std::string& tokenHash, const WebSession& session) = 0;
+    // The session when it was seen after `staleBeforeMs`, marked as seen at `nowMs`; an older
+    // one is deleted and not returned.
+    virtual std::optional<WebSession> TouchSession(const std::string& tokenHash, std::int64_t nowMs,
+                                                   std::int64_t staleBeforeMs) = 0;
+    virtual void RemoveSession(const std::string& tokenHash) = 0;
     virtual std::vector<VersionInfo> Versions() = 0;
     virtual void PutVersion(const VersionInfo& version) = 0;
     // Durable on return; the same record's attempt sent again replaces the first.
@@ -80,7 +106,7 @@ public:
     virtual const char* Kind() const = 0;
 
     // The schema version this build writes; a database at a lower one is migrated on open.
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
     // Runs, through `exec`, the migrations from `version` to SchemaVersion (`migrations[v]`
     // takes version v to v + 1) and records the new version; a database newer than this build
     // is refused (std::runtime_error). The caller holds the transaction.

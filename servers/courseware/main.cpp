@@ -58,7 +58,7 @@ bool ValidVersion(const std::string& v) {
 struct ServeOptions {
     std::string listen, db, cert, key;
     bool dev = false, allowDefaultFieldKey = false, accessLog = true;
-    int threads = 0, readTimeout = 15;
+    int threads = 0, readTimeout = 15, sessionIdle = 1800;
     std::vector<std::string> trustedProxies;
     SignIn::Limits signIn;
     Store::Settings store;
@@ -77,6 +77,7 @@ int Serve(const std::filesystem::path& dataDir, ServeOptions so) {
             "app the same one (its fieldKey setting, WARDSIM_FIELD_KEY). Only while installed apps still carry the "
             "default, start with --allow-default-field-key");
     Courseware::Options co;
+    co.sessionIdle = std::chrono::seconds(so.sessionIdle);
     for (const std::string& cidr : so.trustedProxies) {
         try {
             co.trustedProxies.Add(cidr);
@@ -191,6 +192,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000));
     app.add_option("--signin-address-window", signInWindow, "seconds of that window (default 600)")
         ->check(CLI::Range(1, 86400));
+    app.add_option("--session-idle", so.sessionIdle,
+                   "seconds without a request after which an instructor's web session ends (default 1800)")
+        ->check(CLI::Range(1, 7 * 86400));
 
     auto* users = app.add_subcommand("users", "accounts for the sign-in");
     auto* usersAdd = users->add_subcommand("add", "add or replace an account; the password is read from standard input");
@@ -200,12 +204,15 @@ int main(int argc, char** argv) {
     auto* usersEnable = users->add_subcommand("enable", "allow a disabled account's sign-ins again");
     auto* usersPasswd = users->add_subcommand("passwd", "a new password, read from standard input");
     auto* usersImport = users->add_subcommand("import", "add or replace accounts from a CSV file");
-    std::string email, familyName, passwordsFile;
+    std::string email, familyName, passwordsFile, role = "student";
     std::filesystem::path csvFile;
     usersAdd->add_option("EMAIL", email)->required();
     usersAdd->add_option("--family-name", familyName)->required();
+    usersAdd->add_option("--role", role, "student (default) or instructor (may sign in to the results view)")
+        ->check(CLI::IsMember({"student", "instructor"}));
     for (auto* c : {usersRemove, usersDisable, usersEnable, usersPasswd}) c->add_option("EMAIL", email)->required();
-    usersImport->add_option("FILE", csvFile, "rows of e-mail address, family name and an optional password")->required();
+    usersImport->add_option("FILE", csvFile, "rows of e-mail address, family name, an optional password and role")
+        ->required();
     usersImport->add_option("--passwords", passwordsFile,
                             "a new file (owner-only) for the passwords generated for rows without one");
     users->require_subcommand(1);
@@ -245,8 +252,8 @@ int main(int argc, char** argv) {
             }
             auto store = open();
             auto old = store->FindAccount(SignIn::NormalizeEmail(email));
-            store->PutAccount({SignIn::NormalizeEmail(email), familyName, SignIn::Hash(password), old && old->disabled});
-            std::cout << "account " << SignIn::NormalizeEmail(email) << " stored\n";
+            store->PutAccount({SignIn::NormalizeEmail(email), familyName, SignIn::Hash(password), old && old->disabled, role});
+            std::cout << "account " << SignIn::NormalizeEmail(email) << " stored (" << role << ")\n";
             return 0;
         }
         if (*usersList) return admin::UsersList(*open(), std::cout);

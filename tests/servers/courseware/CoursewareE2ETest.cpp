@@ -377,14 +377,14 @@ TEST_F(Courseware, AccountsAreManagedFromTheCommandLineAndTakeEffectAtOnce) {
               "\xEF\xBB\xBF" "E-mail,Family name,Password\r\n"
               "Ana@Example.edu,Lim,ana pass\r\n"
               "bo@example.edu,\"O'Neil, Jr\",\r\n"
-              "cy@example.edu,Tan\r\n");
+              "cy@example.edu,Tan,,Instructor\r\n");
     dir.Write("bad.csv", "dee@example.edu,Dee,pw\nnot an address,Eve,pw\n");
     auto passwords = dir / "passwords.csv";
 
     // Refused whole: rows without a password and nowhere to put the generated ones; a bad row.
     EXPECT_NE(run("users import '" + (dir / "class.csv").string() + "'").first, 0);
     EXPECT_NE(run("users import '" + (dir / "bad.csv").string() + "'").first, 0);
-    EXPECT_EQ(run("users list").second, "email\tfamily_name\tstate\n");
+    EXPECT_EQ(run("users list").second, "email\tfamily_name\tstate\trole\n");
 
     ASSERT_EQ(run("users import '" + (dir / "class.csv").string() + "' --passwords '" + passwords.string() + "'").first, 0);
     EXPECT_EQ(std::filesystem::status(passwords).permissions() & std::filesystem::perms::all,
@@ -401,10 +401,10 @@ TEST_F(Courseware, AccountsAreManagedFromTheCommandLineAndTakeEffectAtOnce) {
     // The passwords file is never overwritten.
     EXPECT_NE(run("users import '" + (dir / "class.csv").string() + "' --passwords '" + passwords.string() + "'").first, 0);
     EXPECT_EQ(run("users list").second,
-              "email\tfamily_name\tstate\n"
-              "ana@example.edu\tLim\tenabled\n"
-              "bo@example.edu\tO'Neil, Jr\tenabled\n"
-              "cy@example.edu\tTan\tenabled\n");
+              "email\tfamily_name\tstate\trole\n"
+              "ana@example.edu\tLim\tenabled\tstudent\n"
+              "bo@example.edu\tO'Neil, Jr\tenabled\tstudent\n"
+              "cy@example.edu\tTan\tenabled\tinstructor\n");
 
     // Each change reaches the running server at its next sign-in.
     ASSERT_EQ(run("users disable ANA@example.edu").first, 0);

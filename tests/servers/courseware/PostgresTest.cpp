@@ -8,6 +8,7 @@
 
 #include "ServerProcess.h"
 #include "game/records/GameRecord.h"
+#include "servers/courseware/Store.h"
 #include "game/records/GameRecordNetwork.h"
 #include "game/records/RecordSubmission.h"
 #include "support/EngineFixture.h"
@@ -35,7 +36,7 @@ std::string PostgresUrl(std::string& why) {
     // A clean database for each run.
     PGconn* c = PQconnectdb(url);
     PQclear(PQexec(c, "SET client_min_messages = warning;"
-                      " DROP TABLE IF EXISTS records, accounts, versions, removals, schema_version"));
+                      " DROP TABLE IF EXISTS records, accounts, versions, removals, schema_version, web_sessions"));
     PQfinish(c);
     return url;
 #else
@@ -131,7 +132,7 @@ TEST(CoursewarePostgres, InstancesStartedTogetherCreateOrMigrateTheSchemaOnce) {
     for (bool older : {false, true}) {
         PGconn* c = PQconnectdb(url.c_str());
         PQclear(PQexec(c, "SET client_min_messages = warning;"
-                          " DROP TABLE IF EXISTS records, accounts, versions, removals, schema_version"));
+                          " DROP TABLE IF EXISTS records, accounts, versions, removals, schema_version, web_sessions"));
         if (older) {
             PGresult* r = PQexec(c, R"(
 CREATE TABLE records (id BIGSERIAL PRIMARY KEY, type TEXT NOT NULL, student_id TEXT NOT NULL,
@@ -170,7 +171,7 @@ INSERT INTO records (type, student_id, student_name, student_year, tutorial_grou
         PQclear(PQexec(holder, "SELECT pg_advisory_unlock(7311904826)"));
         PQfinish(holder);
         for (auto& t : starts) t.join();
-        EXPECT_EQ(SchemaVersion(url), 2) << (older ? "migrated" : "created");
+        EXPECT_EQ(SchemaVersion(url), courseware::Store::SchemaVersion) << (older ? "migrated" : "created");
         if (older) {
             std::string csv;
             EXPECT_EQ(ServerProcess::Command("results export --db '" + url + "' --data-dir '" + (dir / "a").string() + "'",
@@ -232,5 +233,37 @@ TEST(CoursewarePostgres, AConnectionDroppedMidBatchFailsTheSaveAndIsMadeAgain) {
     EXPECT_EQ(top().size(), 1u);
 }
 #endif
+
+// The results view's queries and sessions, on the shared store as on SQLite.
+TEST(CoursewarePostgres, TheResultsFilterAndTheWebSessionsWork) {
+    std::string why, url = PostgresUrl(why);
+    if (url.empty()) GTEST_SKIP() << why;
+    auto store = courseware::OpenPostgresStore(url);
+    ASSERT_TRUE(store);
+    std::vector<courseware::StoredRecord> batch;
+    for (int i = 0; i < 12; ++i)
+        batch.push_back({0, i % 2 ? "Challenge1A" : "Challenge2B", "s" + std::to_string(i), i % 3 ? "Ana Lim" : "Bo Tan",
+                         "2.2", i < 6 ? "T01" : "T02", 100, i % 2 ? 140 : 200, 1000 + i});
+    store->Insert(batch);
+    courseware::RecordFilter f;
+    f.type = "Challenge1A";
+    f.name = "ana";
+    f.toMs = 1010;
+    EXPECT_EQ(store->CountRecords(f), 3);  // i = 1, 5, 7
+    auto rows = store->FindRecords(f, 1, 5);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].studentId, "s5");
+    EXPECT_EQ(rows[1].studentId, "s1");
+    EXPECT_EQ(store->FindRecords({}, 0, -1).size(), 12u);
+
+    store->PutAccount({"lee@example.edu", "Lee", "x", false, "instructor"});
+    EXPECT_EQ(store->FindAccount("lee@example.edu")->role, "instructor");
+    store->PutSession("h1", {"lee@example.edu", "c1", 5000});
+    auto s = store->TouchSession("h1", 6000, 4000);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->csrf, "c1");
+    EXPECT_FALSE(store->TouchSession("h1", 9000, 6000));  // last seen at 6000: stale
+    EXPECT_FALSE(store->TouchSession("h1", 9000, 0));     // and deleted
+}
 
 }  // namespace

@@ -1,0 +1,70 @@
+// The instructors' results page over 10,000 stored records, filtered: what one page costs the
+// server (both queries and the HTML, on the view's threads), without TLS. The target is well under 100 ms a page.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <future>
+#include <unistd.h>
+
+#include "servers/courseware/Courseware.h"
+#include "servers/courseware/InstructorView.h"
+
+namespace {
+
+struct Fixture {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("wardsim-bench-results-" + std::to_string(getpid()));
+    std::unique_ptr<courseware::Store> store;
+    std::unique_ptr<courseware::Courseware> server;
+    std::string cookie = "wardsim_session=bench-token";
+
+    Fixture() {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        store = courseware::OpenSqliteStore(dir / "courseware.db");
+        const char* types[] = {"Challenge1A", "Challenge1B", "Challenge2A", "Challenge2B"};
+        const char* names[] = {"Ana Lim", "Bo Tan", "Cy Ong", "Dee Rao", "Eve Ng"};
+        std::vector<courseware::StoredRecord> batch;
+        for (int i = 0; i < 10000; ++i)
+            batch.push_back({0, types[i % 4], "s" + std::to_string(i % 400), names[i % 5] + std::string(" ") + std::to_string(i % 97),
+                             "2.2", "T0" + std::to_string(1 + i % 9), 100, 140, 1798761600000 + i * 60000LL});
+        store->Insert(batch);
+        store->PutAccount({"lee@example.edu", "Lee", "x", false, "instructor"});
+        store->PutSession(courseware::InstructorView::TokenHash("bench-token"),
+                          {"lee@example.edu", "csrf", 4102444800000});  // seen in 2100: never stale here
+        courseware::Courseware::Options o;
+        o.fieldKey = "0123456789abcdef";
+        o.sessionIdle = std::chrono::seconds(1LL << 40);
+        server = std::make_unique<courseware::Courseware>(*store, o);
+    }
+    ~Fixture() {
+        server->Stop();
+        server.reset();
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::size_t Get(const std::string& target) {
+        courseware::WebRequest r;
+        r.method = "GET";
+        r.target = target;
+        r.cookie = cookie;
+        r.remote = "127.0.0.1";
+        std::promise<courseware::WebResponse> answer;
+        server->Handle(std::move(r), [&](courseware::WebResponse w) { answer.set_value(std::move(w)); });
+        courseware::WebResponse w = answer.get_future().get();
+        if (w.status != 200) throw std::runtime_error("status " + std::to_string(w.status));
+        return w.body ? w.body->size() : 0;
+    }
+};
+
+void ResultsPage(benchmark::State& state, const char* target) {
+    static Fixture f;
+    for (auto _ : state) benchmark::DoNotOptimize(f.Get(target));
+}
+
+BENCHMARK_CAPTURE(ResultsPage, all_first_page, "/instructor/results")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ResultsPage, scenario_and_name, "/instructor/results?scenario=NS1B&name=bo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ResultsPage, group_dates_page_3, "/instructor/results?group=T03&from=2027-01-02&to=2027-01-05&page=3")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ResultsPage, csv_of_a_scenario, "/instructor/results.csv?scenario=NS2A")->Unit(benchmark::kMillisecond);
+
+}  // namespace
