@@ -21,8 +21,14 @@ DialogControl* Dialog() { return ManagerCenter::controllerManager().dialogContro
 }  // namespace
 
 void NS3A_BodyQuizControl::Awake() {
+    totalAnswer = static_cast<int>(answers.size());
+    isSelected.assign(kHotSpots, false);
+}
+
+void NS3A_BodyQuizControl::OnEnable() {
     // An answer that names no spot could never be picked, so the exercise could never be
-    // right: it is dropped, with a log line.
+    // right: it is dropped, with a log line. Checked at each showing, as the scene may set
+    // the answers after the exercise was made.
     std::vector<int> kept;
     for (int a : answers) {
         if (a >= 0 && a < kHotSpots) kept.push_back(a);
@@ -30,12 +36,7 @@ void NS3A_BodyQuizControl::Awake() {
     }
     answers = std::move(kept);
     totalAnswer = static_cast<int>(answers.size());
-    isSelected.assign(kHotSpots, false);
-}
-
-void NS3A_BodyQuizControl::OnEnable() {
     chance = 2;
-    gate_.Reset();
     Reset();
 }
 
