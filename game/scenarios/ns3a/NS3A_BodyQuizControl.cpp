@@ -97,7 +97,7 @@ void NS3A_BodyQuizControl::DialogEndCallback() {
     if (!gate_.Open() || selectedHotspot < totalAnswer) return;
     DialogControl* dialog = Dialog();
     bool right = std::all_of(answers.begin(), answers.end(),
-                             [this](int a) { return isSelected[static_cast<std::size_t>(a)]; });
+                             [this](int a) { return a >= 0 && a < static_cast<int>(isSelected.size()) && isSelected[static_cast<std::size_t>(a)]; });
     // From the verdict until the next attempt or the score, picks are ignored: one more pick
     // under the verdict line would judge again and spend a chance without an answer.
     if (right) {
