@@ -15,6 +15,7 @@
 #include "game/multiplayer/MultiplayerContent.h"
 #include "game/quiz/QuizContent.h"
 #include "game/scenarios/ns1a/NS1A_Scene.h"
+#include "game/scenarios/ns3a/NS3A_Scene.h"
 #include "game/scenarios/ns3b/NS3B_Scene.h"
 #include "game/scenarios/ns1b/NS1B_Scene.h"
 #include "game/records/RecordsContent.h"
@@ -37,6 +38,8 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterWardContent(engine);
     RegisterNS1AContent(engine);
     RegisterNS3BContent(engine);
+    // Operations and exercise fields only: the scene goes on the menu with its storyline.
+    RegisterNS3AContent(engine);
     RegisterNS1BContent(engine);
     RegisterMenuContent(engine);
     RegisterMultiplayerContent(engine);

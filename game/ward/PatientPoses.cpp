@@ -65,6 +65,34 @@ std::shared_ptr<engine::AnimationClip> Make(const std::string& name, PatientPose
         case Pose::UprightTalking:
             return Hold(name, 1.6f, {0, -90, -10, kPelvisSitting}, 0.8f, calmChest, 0,
                         P::SwingX({{0, 0}, {0.4f, 8}, {0.8f, 0}, {1.2f, 6}, {1.6f, 0}}));
+        case Pose::Seated45Restless: {
+            auto clip = Hold(name, quick, seated45, 0.9f, deepChest, 0.03f,
+                             {{0, P::XZ(0, -12)}, {1.25f, P::XZ(6, 12)}, {quick, P::XZ(0, -12)}});
+            clip->AddRotationCurve("Body/ArmL", P::SwingX({{0, -10}, {1.25f, -35}, {quick, -10}}));
+            clip->AddRotationCurve("Body/LegR", P::SwingX({{0, -45}, {1.25f, -30}, {quick, -45}}));
+            return clip;
+        }
+        case Pose::Seated45EyesClosedOpen: {
+            // Closed from 0.4 to 0.6 of the clip: the handler holds it there to keep them shut.
+            constexpr float length = 3.0f;
+            auto clip = Hold(name, length, seated45, 1.6f, calmChest, 0, P::SwingX({{0, 0}, {1.2f, 14}, {1.8f, 14}, {length, 0}}));
+            clip->SetWrapMode(engine::WrapMode::ClampForever);
+            return clip;
+        }
+        case Pose::LyingLiftArmL:
+        case Pose::LyingLiftArmR:
+        case Pose::LyingLiftLegL:
+        case Pose::LyingLiftLegR: {
+            constexpr float length = 2.4f;
+            auto clip = Hold(name, length, lying, 1.6f, calmChest, 0, P::Hold(length, P::X(-5)));
+            bool arm = pose == Pose::LyingLiftArmL || pose == Pose::LyingLiftArmR;
+            bool left = pose == Pose::LyingLiftArmL || pose == Pose::LyingLiftLegL;
+            const char* limb = arm ? (left ? "Body/ArmL" : "Body/ArmR") : (left ? "Body/LegL" : "Body/LegR");
+            float rest = arm ? lying.arms : lying.legs, lifted = arm ? -80.0f : -40.0f;
+            clip->AddRotationCurve(limb, P::SwingX({{0, rest}, {1.0f, lifted}, {1.4f, lifted}, {length, rest}}));
+            clip->SetWrapMode(engine::WrapMode::Once);
+            return clip;
+        }
     }
     return nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The library of patient poses, made once and named by each scenario as it likes (a
 // scenario's clip names are aliases of these): lying idle or in pain, seated at 45 degrees
-// idle, in pain, talking or drowsy, and upright; the eyes open, closed, half closed or
+// idle, in pain, talking, drowsy or restless, and upright; lifting a limb from lying; the eyes open, closed, half closed or
 // blinking on their own player, whatever the body does. The patient root stands on the
 // mattress (the scene places it there), as the asthma patient does.
 #include <initializer_list>
@@ -25,6 +25,12 @@ struct PatientPoses {
         Seated45Talking, // the same, with nods
         Seated45Drowsy,  // the same, the head dropped to one side, slow breaths
         UprightTalking,  // sitting up straight (a chair or a raised bed), with nods
+        Seated45Restless,       // seated, shifting and turning, quick breaths
+        Seated45EyesClosedOpen, // seated, the head sinking as the eyes close (to 0.4) and lifting (from 0.6); once
+        LyingLiftArmL,          // flat, one arm lifted off the bed and lowered again; once
+        LyingLiftArmR,
+        LyingLiftLegL,          // flat, one straight leg lifted and lowered; once
+        LyingLiftLegR,
     };
     enum class Eyes { Open, Closed, HalfClosed, Blinking };
 

@@ -1,30 +1,20 @@
 #pragma once
-// Keeps the oxygen mask's breathing animation in step with the patient's: when shown, and
-// again whenever the patient changes animation, the mask's clip takes the patient's time.
-#include <string>
-
-#include "engine/anim/Animation.h"
-#include "engine/scene/Component.h"
+// Keeps the oxygen mask's breathing animation in step with the patient's (the shared
+// PropClipFollower, with the patient's player from the scene handler).
 #include "engine/scene/Handle.h"
+#include "game/ward/PropClipFollower.h"
 
 namespace ward {
 
 class NS1A_SceneHandler;
 
-class NS1A_FixMaskAnimation : public engine::Component {
+class NS1A_FixMaskAnimation : public PropClipFollower {
 public:
     engine::Handle<NS1A_SceneHandler> handlerReference;
-    engine::Handle<engine::Animation> thisAnimation;
-    std::string patientAnimation;
-    std::string maskAnimation;
+    std::string& maskAnimation = propsAnimation;
 
 protected:
-    void OnEnable() override;
-    void Update() override;
-
-private:
-    engine::Animation* Patient() const;
-    void Align();
+    engine::Animation* PatientPlayer() const override;
 };
 
 }  // namespace ward

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <pugixml.hpp>
+#include <string>
+
+#include "game/scenarios/ns3a/NS3A_ECGDragDropControl.h"
+
+// Places of the diabetes scenario's content that must tell the same story: the readings the
+// monitoring exercise shows and the case note, and the blood gas of the case note.
+namespace {
+
+std::string ContentPath(const std::string& file) {
+    const char* dir = std::getenv("WARDSIM_CONTENT_DIR");
+    return std::string(dir ? dir : "content") + "/" + file;
+}
+
+std::string NoteField(const char* field) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_file(ContentPath("XML/NS3A_CaseNote.xml").c_str()));
+    return doc.child("CaseNotes").child("CaseNote").child(field).text().get();
+}
+
+TEST(NS3AContent, TheCaseNoteHasTheReadingsTheMonitoringExerciseShows) {
+    using C = ward::NS3A_ECGDragDropControl;
+    std::string assessment = NoteField("Assessment");
+    // Each reading, as the exercise words it and as the note does.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BP: 90/54mmHg", "BP 90/54 mmHg"}, {"HR: 124", "HR 124"}, {"RR: 30", "RR 30"},
+        {"SpO2: 97% on 2L/min", "SpO2 97% on 2 L/min"}, {"BGM: 24mmol/L", "glucose 24 mmol/L"},
+        {"Urine output: 15mls/hr", "15 mL in the last hour"}};
+    std::string readings = std::string(C::kReadings[0]) + C::kReadings[1] + C::kReadings[2];
+    for (auto [shown, noted] : pairs) {
+        SCOPED_TRACE(shown);
+        EXPECT_NE(readings.find(shown), std::string::npos);
+        EXPECT_NE(assessment.find(noted), std::string::npos);
+    }
+}
+
+// pH 7.23 with bicarbonate 9 mmol/L and pCO2 2.9 kPa (Henderson-Hasselbalch), a pCO2 within
+// the expected respiratory compensation (1.5 x HCO3 + 8 mmHg, +/- 2), and no HHS: glucose
+// under 30 mmol/L and an osmolality (2 Na + glucose + urea) under 320.
+TEST(NS3AContent, TheBloodGasAddsUpAndIsDKANotHHS) {
+    std::string labs = NoteField("Labs");
+    for (const char* v : {"pH 7.23", "bicarbonate 9 mmol/L", "pCO2 2.9 kPa", "ketones 4.8 mmol/L", "Sodium 134",
+                          "urea 11.8 mmol/L", "glucose 24 mmol/L"})
+        EXPECT_NE(labs.find(v), std::string::npos) << v;
+    const double hco3 = 9, pco2Kpa = 2.9, pco2Mmhg = pco2Kpa * 7.50062;
+    double ph = 6.1 + std::log10(hco3 / (0.0307 * pco2Mmhg));
+    EXPECT_NEAR(ph, 7.23, 0.01);
+    EXPECT_NEAR(pco2Mmhg, 1.5 * hco3 + 8, 2.0);
+    EXPECT_LT(2 * 134 + 24 + 11.8, 320);
+}
+
+}  // namespace
