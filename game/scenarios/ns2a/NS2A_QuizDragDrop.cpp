@@ -17,6 +17,8 @@
 
 namespace ward {
 
+void NS2A_QuizDragDrop::Show() { gameObject().SetActive(true); }
+
 namespace {
 
 void Preset(Enums::PresetDialogType type, engine::Callback then) {

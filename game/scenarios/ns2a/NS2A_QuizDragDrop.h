@@ -28,7 +28,7 @@ public:
     int attempt = 0;
     std::vector<bool> isDragged;
 
-    void Show() { gameObject().SetActive(true); }
+    void Show();
     void OnItmDrop(engine::GameObject* dropItm, engine::GameObject* dragItm);
     bool EvalAns(int curIdx) const;
     void EvalAction();

@@ -16,6 +16,8 @@
 
 namespace ward {
 
+void NS2A_QuizDragDropAns::Show() { gameObject().SetActive(true); }
+
 namespace {
 
 void Preset(Enums::PresetDialogType type, engine::Callback then) {

@@ -35,7 +35,7 @@ public:
     int attempt = 0;
 
     void QuizAttrSet(QuizDragDropAttr attr) { quizAttr = std::move(attr); }
-    void Show() { gameObject().SetActive(true); }
+    void Show();
     void OnAnsDragStart(engine::GameObject* itm);
     void OnAnsDragEnd(engine::GameObject* itm);
     void OnAnsDrop(engine::GameObject* dropItm, engine::GameObject* dragItm);

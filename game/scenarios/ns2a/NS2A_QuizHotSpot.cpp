@@ -13,6 +13,8 @@
 
 namespace ward {
 
+void NS2A_QuizHotSpot::Show() { gameObject().SetActive(true); }
+
 void NS2A_QuizHotSpot::Awake() {
     attempt = 0;
     hotSpots = gameObject().GetComponent<HotSpotMarkers>();

@@ -23,7 +23,7 @@ public:
     int attempt = 0;
     int correctCount = 0;
 
-    void Show() { gameObject().SetActive(true); }
+    void Show();
     void OnMarkerClicked(int idx);
     bool EvalAns(int markerIdx) const;
     void OnBtnNext();

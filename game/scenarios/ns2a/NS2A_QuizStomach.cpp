@@ -14,6 +14,8 @@
 
 namespace ward {
 
+void NS2A_QuizStomach::Show() { gameObject().SetActive(true); }
+
 namespace {
 
 void Preset(Enums::PresetDialogType type, engine::Callback then) {

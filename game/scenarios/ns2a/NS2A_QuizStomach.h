@@ -28,7 +28,7 @@ public:
     int attempt = 0;
     int clickCount = 0;
 
-    void Show() { gameObject().SetActive(true); }
+    void Show();
     void OnBtnClick(int idx);
     void Reset();
     void EvalAction();

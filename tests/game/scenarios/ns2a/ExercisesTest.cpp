@@ -39,12 +39,13 @@ protected:
     }
     void Build(const std::string& n) {
         Fresh();
-        name = n;
-        engine::GameObject* go = Make(name, [](engine::GameObject& root) {
-            engine::GameObject* area = Part(root, "Area", {0, -250}, {400, 150});
+        if (quiz) engine.Destroy(&quiz->gameObject());  // the previous case's, out of the way
+        name = "UIRoot/" + n;
+        engine::GameObject* go = Make(n, [](engine::GameObject& root) {
+            engine::GameObject* area = Part(root, "Area", {300, 250}, {300, 150});
             area->AddComponent<engine::DropSurface>();
             engine::GameObject* grid = root.engine().CreateObject("Grid", &root);
-            grid->transform().SetLocalPosition({-300, 200, 0});
+            grid->transform().SetLocalPosition({-500, 100, 0});
             grid->AddComponent<engine::Grid>()->cellWidth = 150;
             for (int i = 0; i < 4; ++i) Part(*grid, "Item" + std::to_string(i), {0, 0})->AddComponent<engine::DragDropItem>();
             auto* q = root.AddComponent<NS2A_QuizDragDrop>();
@@ -86,11 +87,11 @@ TEST_F(DropAreaTest, TenLessFivePerWrongItemEndingOnTheLastVerdict) {
 
 TEST_F(DropAreaTest, RightItemsTurnGreenAndCountOnceAndStrayDropsAreIgnored) {
     Drop(0);
-    engine::GameObject* item0 = driver.FindPath("DropArea/Grid/Item0");
+    engine::GameObject* item0 = driver.FindPath("UIRoot/DropArea/Grid/Item0");
     EXPECT_EQ(item0->GetComponent<engine::Sprite>()->color(), (engine::Color{0, 1, 0, 1}));
     EXPECT_EQ(Last(), "CorrectAnswer");
     quiz->OnItmDrop(nullptr, item0);                          // dropped again
-    quiz->OnItmDrop(nullptr, driver.FindPath("DropArea/Area"));  // not an item of the grid
+    quiz->OnItmDrop(nullptr, driver.FindPath("UIRoot/DropArea/Area"));  // not an item of the grid
     EXPECT_EQ(quiz->correctCount, 1);
     EXPECT_EQ(quiz->attempt, 0);
     Drop(2);
@@ -105,8 +106,8 @@ TEST_F(DropAreaTest, RightItemsTurnGreenAndCountOnceAndStrayDropsAreIgnored) {
 TEST_F(DropAreaTest, AThirdWrongDropUnderTheFinalVerdictCostsNothing) {
     Drop(1);
     Drop(3);
-    quiz->OnItmDrop(nullptr, driver.FindPath("DropArea/Grid/Item2"));
-    quiz->OnItmDrop(nullptr, driver.FindPath("DropArea/Grid/Item0"));
+    quiz->OnItmDrop(nullptr, driver.FindPath("UIRoot/DropArea/Grid/Item2"));
+    quiz->OnItmDrop(nullptr, driver.FindPath("UIRoot/DropArea/Grid/Item0"));
     EXPECT_EQ(quiz->correctCount, 0);
     Dismiss(kWrong);
     EXPECT_EQ(Global("currentScore"), 0);
@@ -131,8 +132,9 @@ protected:
     }
     void Build(const std::string& n) {
         Fresh();
-        name = n;
-        engine::GameObject* go = Make(name, [](engine::GameObject& root) {
+        if (quiz) engine.Destroy(&quiz->gameObject());  // the previous case's, out of the way
+        name = "UIRoot/" + n;
+        engine::GameObject* go = Make(n, [](engine::GameObject& root) {
             auto* q = root.AddComponent<NS2A_QuizDragDropAns>();
             for (auto [name, x] : {std::pair{"Questions", -300.f}, std::pair{"Answers", 300.f}}) {
                 engine::GameObject* g = root.engine().CreateObject(name, &root);
@@ -168,9 +170,9 @@ protected:
 
 TEST_F(MatchingTest, ShowingBuildsTheCardsAndContinueWaitsForEveryCard) {
     EXPECT_EQ(Last(), "NextAction");
-    EXPECT_EQ(Text("Matching/Heading"), Causes().heading);
-    EXPECT_EQ(Text("Matching/Questions/Question1/Lbl"), "Board-like abdomen");
-    EXPECT_EQ(Text("Matching/Answers/Answer3/Label"), "Pancreatitis");
+    EXPECT_EQ(Text("UIRoot/Matching/Heading"), Causes().heading);
+    EXPECT_EQ(Text("UIRoot/Matching/Questions/Question1/Lbl"), "Board-like abdomen");
+    EXPECT_EQ(Text("UIRoot/Matching/Answers/Answer3/Label"), "Pancreatitis");
     EXPECT_EQ(quiz->questionSprites().size(), 3u);
     Match(3, 0);
     Match(1, 0);  // a later drop on a card replaces the answer
@@ -180,8 +182,8 @@ TEST_F(MatchingTest, ShowingBuildsTheCardsAndContinueWaitsForEveryCard) {
     Match(0, 2);
     EXPECT_TRUE(ContinueEnabled());
     // The dragged card went back to its place and its depth.
-    EXPECT_EQ(driver.FindPath("Matching/Answers/Answer1")->transform().parent()->gameObject().name(), "Answers");
-    EXPECT_EQ(driver.FindPath("Matching/Answers/Answer1")->GetComponent<engine::Sprite>()->depth(), 4);
+    EXPECT_EQ(driver.FindPath("UIRoot/Matching/Answers/Answer1")->transform().parent()->gameObject().name(), "Answers");
+    EXPECT_EQ(driver.FindPath("UIRoot/Matching/Answers/Answer1")->GetComponent<engine::Sprite>()->depth(), 4);
 }
 
 TEST_F(MatchingTest, ScoresTenFiveOrZeroAndClearsTheCardsAfterTheFirstWrongTry) {
@@ -245,7 +247,7 @@ TEST_F(MatchingTest, ASecondShowingBuildsOneSetAndIgnoresTheOldCards) {
 }
 
 TEST_F(MatchingTest, ADraggedCardIsDrawnFiveStepsHigherUntilReleased) {
-    engine::GameObject* card = driver.FindPath("Matching/Answers/Answer2");
+    engine::GameObject* card = driver.FindPath("UIRoot/Matching/Answers/Answer2");
     auto* sprite = card->GetComponent<engine::Sprite>();
     auto* label = card->GetComponentInChildren<engine::Label>();
     int s = sprite->depth(), l = label->depth();
@@ -282,8 +284,9 @@ protected:
     }
     void Build(const std::string& n) {
         Fresh();
-        name = n;
-        engine::GameObject* go = Make(name, [](engine::GameObject& root) {
+        if (quiz) engine.Destroy(&quiz->gameObject());  // the previous case's, out of the way
+        name = "UIRoot/" + n;
+        engine::GameObject* go = Make(n, [](engine::GameObject& root) {
             auto* q = root.AddComponent<NS2A_QuizStomach>();
             for (int i = 0; i < 7; ++i)
                 q->btns.emplace_back(Part(root, "Spot" + std::to_string(i), {-450.f + 150 * i, 0})->AddComponent<engine::Button>());
@@ -431,7 +434,7 @@ protected:
                 engine::GameObject* m = root.engine().CreateObject(name, &root);
                 auto* a = m->AddComponent<engine::Animation>();
                 for (const char* clip : {"Sit", "SitPain", "Lay", "LayPain"})
-                    a->AddClip(std::make_shared<engine::AnimationClip>(clip, 1.f));
+                    a->AddClip(std::make_shared<engine::AnimationClip>(clip, 30.f));
                 *model = m;
                 *anim = a;
             }
@@ -467,8 +470,10 @@ TEST_F(PatientTest, PosturesBedsAndGownFollowCurAnim) {
     EXPECT_FALSE(handler->patientNormal->activeSelf());
     EXPECT_TRUE(gown->IsPlaying("SitPain"));
 
-    for (auto set : {&NS2A_SceneHandler::PatientAnimSetLay, &NS2A_SceneHandler::PatientAnimSetLayPain}) {
-        (handler->*set)();
+    for (bool pain : {false, true}) {
+        SCOPED_TRACE(pain);
+        if (pain) handler->PatientAnimSetLayPain();
+        else handler->PatientAnimSetLay();
         Frames(60);
         EXPECT_EQ(handler->curAnim, "LayPain");
         EXPECT_TRUE(clothes->IsPlaying("LayPain"));
