@@ -272,6 +272,29 @@ TEST_F(MatchingTest, ShownWithoutAnExerciseItIsOfferedMissedAndTheStoryGoesOn) {
     EXPECT_EQ(Global("totalScore"), 10);
 }
 
+// The core under another scenario's rule: each answer on one card only.
+TEST_F(MatchingTest, TheCoresOneCardPerAnswerRuleRefusesASecondCard) {
+    engine::GameObject* go = Make("Core", [](engine::GameObject& root) {
+        for (const char* name : {"Q", "A"}) root.engine().CreateObject(name, &root)->AddComponent<engine::Grid>();
+    });
+    AnswerMatching core;
+    core.rules.answerOnSeveralCards = false;
+    core.questionTemplate = quiz->questionCardTemplate;
+    core.answerTemplate = quiz->answerCardTemplate;
+    core.gridQuestion = go->Find("Q")->GetComponent<engine::Grid>();
+    core.gridAnswer = go->Find("A")->GetComponent<engine::Grid>();
+    ASSERT_TRUE(core.Build(engine, Causes(), nullptr, {}));
+    engine::GameObject *q0 = go->Find("Q/Question0"), *q1 = go->Find("Q/Question1"), *a1 = go->Find("A/Answer1");
+    EXPECT_TRUE(core.Drop(q0, a1));
+    EXPECT_FALSE(core.Drop(q1, a1));
+    EXPECT_TRUE(core.Drop(q0, a1));  // the card it lies on may take it again
+    EXPECT_FALSE(core.questionSprites[1].isAssigned());
+    core.Remove();
+    Frames(1);
+    EXPECT_TRUE(go->Find("Q")->children().empty());
+    EXPECT_TRUE(go->Find("A")->children().empty());
+}
+
 // --- stomach spots --------------------------------------------------------------------------
 
 class StomachTest : public wardtest::NS2ATest {
