@@ -9,7 +9,7 @@
 
 // The peptic ulcer patient is one man: the observations and bloods of his case note give the
 // NEWS2 and Glasgow-Blatchford scores the scenario teaches (content/SOURCES.md), and the
-// pre-brief's handover quotes the note's results.
+// quizzes and the pre-brief's handover quote the note's results.
 namespace {
 
 std::string Read(const std::string& file) {
@@ -30,7 +30,7 @@ double Number(const std::string& text, const char* pattern) {
     return m.size() > 1 ? std::stod(m[1]) : -1;
 }
 
-TEST(NS2AContent, TheCaseNoteGivesNews2SixAndGlasgowBlatchfordFourteen) {
+TEST(NS2AContent, TheCaseNoteGivesNews2SixAndGlasgowBlatchfordFourteenAsTheQuizzesSay) {
     pugi::xml_document note;
     ASSERT_TRUE(note.load_string(Read("XML/NS2A_CaseNote.xml").c_str()));
     std::string a = NoteField(note, "Assessment"), labs = NoteField(note, "Labs"), present = NoteField(note, "Present");
@@ -52,6 +52,26 @@ TEST(NS2AContent, TheCaseNoteGivesNews2SixAndGlasgowBlatchfordFourteen) {
               (pulse >= 100 ? 1 : 0) + (present.find("black, sticky") != std::string::npos ? 1 : 0);
     EXPECT_NE(present.find("has not fainted"), std::string::npos);
     EXPECT_EQ(gbs, 14);
+
+    // The scoring quizzes ask about these numbers and their right answers are these scores.
+    pugi::xml_document quiz;
+    ASSERT_TRUE(quiz.load_string(Read("XML/NS2A_Quiz.xml").c_str()));
+    auto answer = [&](int id) {
+        pugi::xml_node q = quiz.select_node(("//Quiz[ID='" + std::to_string(id) + "']").c_str()).node();
+        int n = q.child("Answer").text().as_int(), i = 1;
+        for (pugi::xml_node o : q.child("OptionList").children("Option"))
+            if (i++ == n) return std::string(o.text().get());
+        return std::string("<no option>");
+    };
+    EXPECT_EQ(answer(1), std::to_string(news2));
+    EXPECT_EQ(answer(3), std::to_string(gbs));
+    std::string q1 = quiz.select_node("//Quiz[ID='1']/Question").node().text().get();
+    EXPECT_EQ(Number(q1, "respiratory rate (\\d+)"), rr);
+    EXPECT_EQ(Number(q1, "pulse (\\d+)"), pulse);
+    EXPECT_EQ(Number(q1, "blood pressure (\\d+)/"), sbp);
+    std::string q3 = quiz.select_node("//Quiz[ID='3']/Question").node().text().get();
+    EXPECT_EQ(Number(q3, "Urea ([\\d.]+) mmol/L"), urea);
+    EXPECT_EQ(Number(q3, "Hb (\\d+) g/L"), hb);
 
     pugi::xml_document brief;
     ASSERT_TRUE(brief.load_string(Read("XML/NS2A_PreBrief.xml").c_str()));
