@@ -1,0 +1,131 @@
+#include "game/scenarios/ns2a/NS2A_SceneHandler.h"
+
+#include "engine/fsm/OperationRegistry.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenPosition.h"
+#include "game/core/Enums.h"
+#include "game/core/ManagerCenter.h"
+#include "game/flow/ScenarioFlowManager.h"
+#include "game/scenarios/ns2a/NS2A_QuizDragDropAns.h"
+
+namespace ward {
+
+void NS2A_SceneHandler::Start() {
+    SceneHandler::Start();
+    if (fsm) fsm->GetObject("doctorGO").Set(doctorGO.Get());
+}
+
+void NS2A_SceneHandler::LookAt_Nurse() { LookAtWaypoint(nurseWaypoint, "nurse"); }
+void NS2A_SceneHandler::LookAt_Doctor() { LookAtWaypoint(doctorWaypoint, "doctor"); }
+void NS2A_SceneHandler::LookAt_PatientFace() {
+    bool flat = bedFlat && bedFlat->activeSelf();
+    LookAtWaypoint(flat ? patientFaceLaydownWaypoint : patientFaceSitWaypoint, "patient face");
+}
+void NS2A_SceneHandler::LookAt_PatientBody() { LookAtWaypoint(patientBodyWaypoint, "patient body"); }
+void NS2A_SceneHandler::LookAt_ECG() { LookAtWaypoint(ecgWaypoint, "monitoring"); }
+void NS2A_SceneHandler::LookAt_Bed() { LookAtWaypoint(bedWaypoint, "bed"); }
+
+void NS2A_SceneHandler::BedPatientAdjust(bool isFlat) {
+    if (engine::TweenPosition* tween = patientTween.Get()) {
+        tween->SetEnabled(true);
+        tween->Play(!isFlat);
+    }
+    if (bedFlat) bedFlat->SetActive(isFlat);
+    if (bedInclined) bedInclined->SetActive(!isFlat);
+}
+
+void NS2A_SceneHandler::Posture(const char* clip, bool gownModelToo) {
+    curAnim = clip;
+    bool played = false;
+    for (engine::Animation* anim : {patientAnim.Get(), gownModelToo ? patientAnimGown.Get() : nullptr})
+        if (anim && anim->HasClip(clip)) played = anim->CrossFade(clip, kPostureFade) || played;
+    if (!played) engine::Log::Error("{}: the patient cannot play \"{}\"", DebugName(), clip);
+}
+
+void NS2A_SceneHandler::PatientAnimSetSit() {
+    Posture(ANIM_SIT, true);
+    BedPatientAdjust(false);
+}
+
+// Both models, so the one shown sits in pain too whichever it is.
+void NS2A_SceneHandler::PatientAnimSetSitPain() {
+    Posture(ANIM_SIT_PAIN, true);
+    BedPatientAdjust(false);
+}
+
+// Lying down she is always in pain: "LayPain", as for PatientAnimSetLayPain.
+void NS2A_SceneHandler::PatientAnimSetLay() {
+    Posture(ANIM_LAY_PAIN, true);
+    BedPatientAdjust(true);
+}
+
+void NS2A_SceneHandler::PatientAnimSetLayPain() {
+    Posture(ANIM_LAY_PAIN, true);
+    BedPatientAdjust(true);
+}
+
+void NS2A_SceneHandler::PatientGownChange(bool wearGown) {
+    if (patientGown) patientGown->SetActive(wearGown);
+    if (patientNormal) patientNormal->SetActive(!wearGown);
+    for (engine::Animation* anim : {patientAnim.Get(), patientAnimGown.Get()})
+        if (anim && anim->HasClip(curAnim)) anim->CrossFade(curAnim, 0);
+}
+
+void NS2A_SceneHandler::SetTalkAnimation(int dialogState) {
+    engine::Animation* doctor = doctorAnimation.Get();
+    engine::Animation* nurse = nurseAnimation.Get();
+    auto doctorStopsTalking = [&] {
+        if (doctor && doctor->IsPlaying("Talk")) doctor->CrossFade("Idle");
+    };
+    if (dialogState == static_cast<int>(Enums::DialogPortrait::Doctor)) {
+        if (doctor) doctor->CrossFade("Talk");
+        if (nurse) nurse->CrossFade("Idle");
+    } else if (dialogState == static_cast<int>(Enums::DialogPortrait::Nurse)) {
+        if (nurse) nurse->CrossFade("Talk");
+        doctorStopsTalking();
+    } else {
+        if (nurse) nurse->CrossFade("Idle");
+        doctorStopsTalking();
+    }
+}
+
+void NS2A_SceneHandler::OnBtnActionDone() {
+    if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) flow->SendEvent(Enums::FlowEvent::ActionDone);
+}
+
+void NS2A_SceneHandler::QuizDragDropAttrSet(int idx) {
+    if (idx < 0 || idx >= static_cast<int>(quizDragDropAttr.size())) {
+        engine::Log::Error("{}: no answer-matching exercise {} (there are {}); the previous one stays", DebugName(), idx,
+                           quizDragDropAttr.size());
+        return;
+    }
+    if (!quizDragDropPanel) {
+        engine::Log::Error("{}: no answer-matching panel; exercise {} not set", DebugName(), idx);
+        return;
+    }
+    quizDragDropPanel->QuizAttrSet(quizDragDropAttr[static_cast<std::size_t>(idx)]);
+}
+
+void NS2A_SceneHandler::RegisterOperations(engine::OperationRegistry& registry) {
+    using H = NS2A_SceneHandler;
+    registry.Type<H>("NS2A_SceneHandler")
+        .Base<SceneHandler>()
+        .Op("LookAt_Nurse", &H::LookAt_Nurse)
+        .Op("LookAt_Doctor", &H::LookAt_Doctor)
+        .Op("LookAt_PatientFace", &H::LookAt_PatientFace)
+        .Op("LookAt_PatientBody", &H::LookAt_PatientBody)
+        .Op("LookAt_ECG", &H::LookAt_ECG)
+        .Op("LookAt_Bed", &H::LookAt_Bed)
+        .Op("PatientGownChange", &H::PatientGownChange)
+        .Op("PatientAnimSetSit", &H::PatientAnimSetSit)
+        .Op("PatientAnimSetSitPain", &H::PatientAnimSetSitPain)
+        .Op("PatientAnimSetLay", &H::PatientAnimSetLay)
+        .Op("PatientAnimSetLayPain", &H::PatientAnimSetLayPain)
+        .Op("BedPatientAdjust", &H::BedPatientAdjust)
+        .Op("SetTalkAnimation", &H::SetTalkAnimation)
+        .Op("OnBtnActionDone", &H::OnBtnActionDone)
+        .Op("QuizDragDropAttrSet", &H::QuizDragDropAttrSet);
+}
+
+}  // namespace ward

@@ -1,0 +1,68 @@
+#pragma once
+// The peptic ulcer scene's script: camera targets, the patient's postures on her two models
+// (own clothes and hospital gown, one shown), the bed flat or raised with the patient moved
+// to match, the nurse's and doctor's talk animations, a done button for the story, and which
+// answer-matching exercise shows next.
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animation.h"
+#include "engine/scene/Handle.h"
+#include "game/flow/SceneHandler.h"
+#include "game/quiz/QuizDragDropAttr.h"
+
+namespace engine {
+class TweenPosition;
+}
+
+namespace ward {
+
+class NS2A_QuizDragDropAns;
+
+class NS2A_SceneHandler : public SceneHandler {
+public:
+    static constexpr const char* ANIM_SIT = "Sit";
+    static constexpr const char* ANIM_SIT_PAIN = "SitPain";
+    static constexpr const char* ANIM_LAY = "Lay";
+    static constexpr const char* ANIM_LAY_PAIN = "LayPain";
+    static constexpr float kPostureFade = 0.5f;
+
+    engine::Handle<engine::GameObject> doctorGO;
+    engine::Handle<engine::Animation> doctorAnimation, nurseAnimation;
+    engine::Handle<engine::Animation> patientAnim, patientAnimGown;
+    engine::Handle<engine::GameObject> patientNormal, patientGown;
+    engine::Handle<engine::GameObject> bedFlat, bedInclined;
+    engine::Handle<engine::GameObject> nurseWaypoint, doctorWaypoint, patientFaceSitWaypoint, patientFaceLaydownWaypoint,
+        patientBodyWaypoint, ecgWaypoint, bedWaypoint;
+    engine::Handle<NS2A_QuizDragDropAns> quizDragDropPanel;
+    std::vector<QuizDragDropAttr> quizDragDropAttr;
+    engine::Handle<engine::TweenPosition> patientTween;  // from = lying place, to = upright place
+    std::string curAnim = ANIM_LAY;
+
+    void LookAt_Nurse();
+    void LookAt_Doctor();
+    void LookAt_PatientFace();
+    void LookAt_PatientBody();
+    void LookAt_ECG();
+    void LookAt_Bed();
+    void PatientGownChange(bool wearGown);
+    void PatientAnimSetSit();
+    void PatientAnimSetSitPain();
+    void PatientAnimSetLay();
+    void PatientAnimSetLayPain();
+    void BedPatientAdjust(bool isFlat);
+    void SetTalkAnimation(int dialogState) override;
+    void OnBtnActionDone();
+    void QuizDragDropAttrSet(int idx);
+
+    static void RegisterOperations(engine::OperationRegistry& registry);
+
+protected:
+    void Start() override;
+
+private:
+    // Plays `clip` on each patient model that has it and records it as the posture.
+    void Posture(const char* clip, bool gownModelToo);
+};
+
+}  // namespace ward
