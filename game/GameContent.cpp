@@ -17,6 +17,7 @@
 #include "game/scenarios/ns1a/NS1A_Scene.h"
 #include "game/scenarios/ns3b/NS3B_Scene.h"
 #include "game/scenarios/ns1b/NS1B_Scene.h"
+#include "game/scenarios/ns2b/NS2B_Content.h"
 #include "game/records/RecordsContent.h"
 #include "game/ui/UIConnections.h"
 #include "game/ui/UIContent.h"
@@ -38,6 +39,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterNS1AContent(engine);
     RegisterNS3BContent(engine);
     RegisterNS1BContent(engine);
+    RegisterNS2BContent(engine);
     RegisterMenuContent(engine);
     RegisterMultiplayerContent(engine);
 
