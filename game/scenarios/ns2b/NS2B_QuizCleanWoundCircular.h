@@ -53,7 +53,7 @@ private:
     void Evaluate(engine::Vec2 p);
     void End();
 
-    StrokeVerdicts verdicts_;
+    TwoTryVerdicts verdicts_;
     bool dragging_ = false;
 };
 

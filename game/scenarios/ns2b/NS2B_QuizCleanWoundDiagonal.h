@@ -42,7 +42,7 @@ private:
     void End();
     void quizDone();
 
-    StrokeVerdicts verdicts_;
+    TwoTryVerdicts verdicts_;
     bool dragging_ = false;
 };
 

@@ -33,7 +33,7 @@ float Dot(engine::Vec2 a, engine::Vec2 b) { return a.x * b.x + a.y * b.y; }
 
 }  // namespace StrokeSpace
 
-void StrokeVerdicts::Judge(bool success, int& attempt, engine::Component* owner, engine::Callback onCorrect, engine::Callback onWrong) {
+void TwoTryVerdicts::Judge(bool success, int& attempt, engine::Component* owner, engine::Callback onCorrect, engine::Callback onWrong) {
     DialogControl* dialog = ManagerCenter::controllerManager().dialogController();
     if (success) {
         gate_.Final();

@@ -1,6 +1,6 @@
 #pragma once
 // What the two wound-cleaning strokes share: the screen space they are judged in, and the
-// two-try verdicts with the verdict gate.
+// two-try verdicts with the verdict gate (which the check list uses too).
 //
 // The strokes are judged with the origin at the bottom left and y up, so that "clockwise" is
 // clockwise as the student sees it and "down" is down. The widgets report touches from the
@@ -28,10 +28,11 @@ engine::Vec2 Unit(engine::Vec2 v);
 float Dot(engine::Vec2 a, engine::Vec2 b);
 }  // namespace StrokeSpace
 
-// The two-try rule of a gesture panel: the first failed stroke plays the try-again line and
-// leaves the panel open; the second plays the wrong line, a success the right one, and the
-// panel ends when that line is dismissed. From a final verdict on, strokes are ignored.
-class StrokeVerdicts {
+// The two-try rule of this scenario's exercises: the first wrong answer plays the try-again
+// line and leaves the exercise open; the second plays the wrong line, a right one the right
+// line, and the exercise ends when that line is dismissed. From a final verdict on, input is
+// ignored (Open() is false) until Reset.
+class TwoTryVerdicts {
 public:
     void Reset() { gate_.Reset(); }
     bool Open() const { return gate_.Open(); }

@@ -12,6 +12,7 @@
 #include "game/quiz/QuizFixture.h"
 #include "game/scenarios/ns2b/NS2B_PanelImgAnim.h"
 #include "game/scenarios/ns2b/NS2B_PanelImgDesc.h"
+#include "game/scenarios/ns2b/NS2B_PanelSound.h"
 
 using namespace ward;
 using Names = std::vector<std::string>;
@@ -116,6 +117,54 @@ TEST_F(PicturePanelTest, DescriptionShowsOnePictureWithLineBreaksFromTheTop) {
     EXPECT_EQ(Shown(panel, 40), std::string(40, 'c'));
     EXPECT_EQ(clip->clipOffset(), topOffset);
     EXPECT_EQ(scroll->transform().localPosition(), topPosition);
+}
+
+// Continue wakes only once every sound was played, in any order; a sound stops the one before,
+// and Continue stops the last.
+TEST_F(PicturePanelTest, SoundPanelNeedsEverySoundAndPlaysOneAtATime) {
+    engine::GameObject* o = engine.CreateObject("Sounds", &uiRoot->gameObject());
+    o->SetActive(false);
+    o->AddComponent<engine::Panel>()->SetDepth(5);
+    auto* panel = o->AddComponent<NS2B_PanelSound>();
+    const char* names[] = {"BowelNormal", "BowelHypoactive", "BowelHyperactive", "BowelAbsent"};
+    for (int i = 0; i < 5; ++i) {
+        engine::GameObject* b = engine.CreateObject(i < 4 ? names[i] : "Continue", o);
+        b->transform().SetLocalPosition({-400.0f + 200 * static_cast<float>(i), 0, 0});
+        b->AddComponent<engine::Sprite>()->SetSize(150, 80);
+        auto* button = b->AddComponent<engine::Button>();
+        if (i == 4) {
+            panel->btnContinue = button;
+            button->AddOnClick(engine::Callback::Of(panel, &NS2B_PanelSound::OnBtnContinue));
+            continue;
+        }
+        NS2B_PanelSound::BtnAudioBind bind;
+        bind.btn = button;
+        auto clip = std::make_shared<engine::AudioClip>();
+        clip->name = names[i];
+        clip->length = 4;
+        bind.sfx.audioClip = clip;
+        panel->btnAudios.push_back(std::move(bind));
+    }
+    o->SetActive(true);
+    Frames(1);
+    auto playing = [&] {
+        std::string s;
+        for (auto& b : panel->btnAudios) s += b.sfx.isPlaying() ? '1' : '0';
+        return s;
+    };
+    const std::pair<int, const char*> presses[] = {{2, "0010"}, {0, "1000"}, {2, "0010"}, {3, "0001"}};
+    for (auto [i, now] : presses) {
+        Tap(std::string("UIRoot/Sounds/") + names[i]);
+        EXPECT_EQ(playing(), now);
+        EXPECT_FALSE(panel->btnContinue->isEnabled());
+    }
+    Tap("UIRoot/Sounds/BowelHypoactive");
+    EXPECT_EQ(playing(), "0100");
+    EXPECT_TRUE(panel->btnContinue->isEnabled());
+    Tap("UIRoot/Sounds/Continue");
+    EXPECT_EQ(playing(), "0000");
+    EXPECT_EQ(ActionDones(), 1);
+    EXPECT_FALSE(o->activeSelf());
 }
 
 }  // namespace
