@@ -8,6 +8,7 @@
 #include "game/scenarios/ns2b/NS2B_PanelSound.h"
 #include "game/scenarios/ns2b/NS2B_QuizCleanWoundCircular.h"
 #include "game/scenarios/ns2b/NS2B_QuizCleanWoundDiagonal.h"
+#include "game/scenarios/ns2b/NS2B_QuizImgRef.h"
 #include "game/scenarios/ns2b/NS2B_QuizSelection.h"
 
 namespace ward {
@@ -21,6 +22,7 @@ void RegisterNS2BContent(engine::Engine& engine) {
     NS2B_QuizCleanWoundDiagonal::RegisterOperations(ops);
     NS2B_QuizSelection::RegisterOperations(ops);
     NS2B_QuizDragImg::RegisterOperations(ops);
+    NS2B_QuizImgRef::RegisterOperations(ops);
 }
 
 }  // namespace ward
