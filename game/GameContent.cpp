@@ -19,6 +19,7 @@
 #include "game/scenarios/ns3b/NS3B_Scene.h"
 #include "game/scenarios/ns1b/NS1B_Scene.h"
 #include "game/scenarios/ns2a/NS2A_Content.h"
+#include "game/scenarios/ns2b/NS2B_Content.h"
 #include "game/records/RecordsContent.h"
 #include "game/ui/UIConnections.h"
 #include "game/ui/UIContent.h"
@@ -43,6 +44,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterNS3AContent(engine);
     RegisterNS1BContent(engine);
     RegisterNS2AParts(engine);
+    RegisterNS2BContent(engine);
     RegisterMenuContent(engine);
     RegisterMultiplayerContent(engine);
 

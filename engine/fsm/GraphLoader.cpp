@@ -209,7 +209,7 @@ private:
         if (!Require(d, "type", "int")) return std::nullopt;
         auto type = ParseValueType(d.attribute("type").value());
         if (!type) {
-            Error(d, fmt::format("<data> type \"{}\" is unknown; expected bool, int, float, text or object", d.attribute("type").value()));
+            Error(d, fmt::format("<data> type \"{}\" is unknown; expected bool, int, float, text, object, text[] or vector2", d.attribute("type").value()));
             return std::nullopt;
         }
         DataItem item;
@@ -236,6 +236,8 @@ private:
             case ValueType::Float: return "write a number such as 1.5";
             case ValueType::String: return "any text works";
             case ValueType::Object: return "write the name or path of a scene object, or nothing for none";
+            case ValueType::TextList: return "write the texts separated by |, such as Frame1|Frame2";
+            case ValueType::Vector2: return "write two numbers separated by a comma, such as 120, -40";
         }
         return "";
     }
@@ -512,7 +514,7 @@ private:
         if (pugi::xml_attribute t = arg.attribute("type")) {
             declared = ParseValueType(t.value());
             if (!declared) {
-                Error(arg, fmt::format("<arg> type \"{}\" is unknown; expected bool, int, float, text or object", t.value()));
+                Error(arg, fmt::format("<arg> type \"{}\" is unknown; expected bool, int, float, text, object, text[] or vector2", t.value()));
                 return std::nullopt;
             }
         }
@@ -535,7 +537,7 @@ private:
             return o;
         }
         if (!declared) {
-            Error(arg, "<arg> needs a type for its value; add type=\"int\" (or bool, float, text, object), or use var=\"name\"");
+            Error(arg, "<arg> needs a type for its value; add type=\"int\" (or bool, float, text, object, text[], vector2), or use var=\"name\"");
             return std::nullopt;
         }
         return Literal(arg, *declared, arg.attribute("value"));

@@ -1,8 +1,8 @@
 #pragma once
 // One operation a graph can call by name: its argument types, its result type and a
 // type-erased call. Arguments convert from Value through ArgTraits; the supported C++ types
-// are bool, int, float, std::string (also const& and string_view), GameObject* and
-// Handle<GameObject>.
+// are bool, int, float, std::string (also const& and string_view), GameObject*,
+// Handle<GameObject>, std::vector<std::string> (a list of texts) and Vec2 (a 2D position).
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -54,6 +54,14 @@ template <> struct ArgTraits<GameObject*> {
     static GameObject* From(const Value& v) { return v.AsObject(); }
 };
 template <> struct ArgTraits<Handle<GameObject>> : ArgTraits<GameObject*> {};
+template <> struct ArgTraits<std::vector<std::string>> {
+    static constexpr ValueType type = ValueType::TextList;
+    static const std::vector<std::string>& From(const Value& v) { return v.AsTextList(); }
+};
+template <> struct ArgTraits<Vec2> {
+    static constexpr ValueType type = ValueType::Vector2;
+    static Vec2 From(const Value& v) { return v.AsVector2(); }
+};
 
 template <class R>
 constexpr bool kReturnsValue = std::is_same_v<R, bool> || std::is_same_v<R, int> || std::is_same_v<R, float> ||

@@ -26,6 +26,7 @@ void DragDropItem::OnPointerDrag(const PointerEvent& e) {
 void DragDropItem::OnPointerDragEnd(const PointerEvent& e) {
     if (!dragging_) return;
     dragging_ = false;
+    releasing.Raise(this);
     GameObject* surface = e.dropTarget;
     if (e.dropTaken && surface && !surface->IsDestroyed()) {
         GameObject* into = surface;

@@ -18,6 +18,9 @@ public:
     bool isDragging() const { return dragging_; }
 
     Event<DragDropItem*> dragStarted;
+    // At the release, while the item is still where it was let go (before it goes back or
+    // moves under a surface): where it landed, for an exercise that judges the place.
+    Event<DragDropItem*> releasing;
     // With the surface that received the drop, or null.
     Event<DragDropItem*, GameObject*> released;
 

@@ -41,6 +41,8 @@ nlohmann::json HeadlessRunner::State(engine::Engine& engine) {
                 if (engine::GameObject* g = v.AsObject()) state[name] = g->Path();
                 else state[name] = nullptr;
                 break;
+            case engine::ValueType::TextList: state[name] = v.AsTextList(); break;
+            case engine::ValueType::Vector2: state[name] = {v.AsVector2().x, v.AsVector2().y}; break;
         }
     }
     // What the student did, for a debrief; empty until the flow manager exists.

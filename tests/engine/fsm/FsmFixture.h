@@ -24,6 +24,12 @@ struct Probe : engine::Component {
     void Pick(engine::GameObject* g) { Note(std::string("Pick:") + (g ? g->name() : "null")); }
     int Twice(int n) { return 2 * n; }
     void Fail() { throw std::runtime_error("probe failure"); }
+    void Frames(const std::string& heading, const std::vector<std::string>& names) {
+        std::string all = "Frames:" + heading;
+        for (const std::string& n : names) all += "|" + n;
+        Note(all);
+    }
+    void Mark(int id, engine::Vec2 at) { Note("Mark:" + std::to_string(id) + "@" + std::to_string(at.x) + "," + std::to_string(at.y)); }
 };
 
 struct BaseHandler : engine::Component {
@@ -46,6 +52,8 @@ inline void RegisterProbes(engine::OperationRegistry& ops) {
         .Op("Pick", &Probe::Pick)
         .Op("Twice", &Probe::Twice)
         .Op("Fail", &Probe::Fail)
+        .Op("Frames", &Probe::Frames)
+        .Op("Mark", &Probe::Mark)
         .Op("Both", [](Probe& p, bool b, const std::string& s) { p.Note("Both:" + std::to_string(b) + s); });
     ops.Type<DerivedHandler>("DerivedHandler").Base<BaseHandler>().Op("Pong", &DerivedHandler::Pong)
         .Op("Rename", &DerivedHandler::Rename);

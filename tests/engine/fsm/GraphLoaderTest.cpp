@@ -50,6 +50,12 @@ TEST_F(GraphLoaderTest, ContentErrorsNameTheLineWhatWasExpectedAndTheFix) {
         {"<scxml version=\"1\"><state id=\"A\"><onentry>\n<call component=\"Probe\" op=\"Say\"><arg type=\"int\" value=\"1\"/>"
          "</call></onentry></state></scxml>",
          2, "Probe.Say cannot take (int); expected (text)"},
+        {"<scxml version=\"1\"><state id=\"A\"><onentry>\n<call component=\"Probe\" op=\"Mark\"><arg type=\"int\" value=\"1\"/>"
+         "<arg type=\"vector2\" value=\"12\"/></call></onentry></state></scxml>",
+         2, "\"12\" is not a vector2 value; write two numbers separated by a comma"},
+        {"<scxml version=\"1\"><state id=\"A\"><onentry>\n<call component=\"Probe\" op=\"Frames\"><arg type=\"text\" value=\"H\"/>"
+         "<arg type=\"text\" value=\"a|b\"/></call></onentry></state></scxml>",
+         2, "Probe.Frames cannot take (text, text); expected (text, text[])"},
         {"<scxml version=\"1\"><state id=\"A\"><onentry>\n<call component=\"Probe\" op=\"Sing\"/></onentry></state></scxml>", 2,
          "Probe has no operation Sing"},
         {"<scxml version=\"1\"><datamodel><data id=\"s\" type=\"text\"/></datamodel><state id=\"A\"><onentry>\n"

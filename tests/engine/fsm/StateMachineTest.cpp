@@ -169,6 +169,22 @@ TEST_F(StateMachineTest, EventsFromActionsWaitUntilTheEntryActionsAreDone) {
     EXPECT_EQ(m->CurrentState(), "D");
 }
 
+// A list of texts and a 2D position reach an operation as literals and through variables.
+TEST_F(StateMachineTest, TextListsAndPositionsArePassedAsArguments) {
+    Run(R"(<datamodel><data id="frames" type="text[]" value="Obs | Distention"/>
+            <data id="at" type="vector2" value="-12.5, 40"/><data id="none" type="text[]"/></datamodel>
+        <state id="A"><onentry>
+            <call op="Frames"><arg type="text" value="Necrosis"/><arg type="text[]" value="Distention|Necrosis"/></call>
+            <call op="Frames"><arg type="text" value="Phase"/><arg var="frames"/></call>
+            <call op="Frames"><arg type="text" value="Empty"/><arg var="none"/></call>
+            <call op="Mark"><arg type="int" value="7"/><arg type="vector2" value="120,-40"/></call>
+            <call op="Mark"><arg type="int" value="8"/><arg var="at"/></call>
+            <set var="at" value="1, 2"/><call op="Mark"><arg type="int" value="9"/><arg var="at"/></call>
+        </onentry></state>)");
+    EXPECT_EQ(probe->calls, (V{"Frames:Necrosis|Distention|Necrosis", "Frames:Phase|Obs|Distention", "Frames:Empty",
+                               "Mark:7@120.000000,-40.000000", "Mark:8@-12.500000,40.000000", "Mark:9@1.000000,2.000000"}));
+}
+
 TEST_F(StateMachineTest, DelayedSendsRunOnEngineTimeAndCanBeCancelled) {
     StateMachine* m = Run(R"(
         <state id="A"><onentry>

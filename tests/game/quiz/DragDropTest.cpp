@@ -52,7 +52,9 @@ TEST_F(DragDropTest, ATryIsRightOnlyWithExactlyTheRightPictures) {
         int right = verdicts->right, wrong = verdicts->wrong;
         for (std::size_t k = 0; k < c.drops.size(); ++k) {
             DropOption(c.drops[k]);
-            if (k == 0) EXPECT_EQ(Tint(kGrid + std::to_string(c.drops[0])), kGreen);
+            if (k == 0) {
+                EXPECT_EQ(Tint(kGrid + std::to_string(c.drops[0])), kGreen);
+            }
         }
         EXPECT_EQ(verdicts->right - right, c.rights);
         EXPECT_EQ(verdicts->wrong - wrong, c.wrongs);

@@ -62,6 +62,27 @@ double Envelope(double t, double len, double attack, double release) {
     return 1;
 }
 
+// One gurgle heard through the stethoscope: a burst of low bubbling (a wobbling tone in
+// 150-500 Hz, broken into bubbles about 12 a second) over filtered noise.
+struct Gurgle {
+    double start, length, pitch, loudness;
+};
+
+double BowelSound(double t, Noise& n, const std::vector<Gurgle>& gurgles) {
+    // The chest piece on the belly: a faint low rumble under everything.
+    n.low = n.low * 0.97 + n.Next() * 0.03;
+    double out = 0.15 * n.low;
+    for (const Gurgle& g : gurgles) {
+        double dt = t - g.start;
+        if (dt < 0 || dt > g.length) continue;
+        double env = std::sin(std::numbers::pi * dt / g.length);
+        double bubbles = 0.5 + 0.5 * std::sin(kTau * 12 * dt + 3 * std::sin(kTau * 2.3 * dt));
+        double f = g.pitch * (1 + 0.25 * std::sin(kTau * 5 * dt));
+        out += g.loudness * env * bubbles * (std::sin(kTau * f * dt) + 0.3 * std::sin(kTau * 1.5 * f * dt) + 0.4 * n.low);
+    }
+    return 0.6 * out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +134,21 @@ int main(int argc, char** argv) {
                         double sq = std::sin(kTau * 150 * t) > 0 ? 1 : -1;
                         return 0.25 * sq * Envelope(t, 0.4, 0.005, 0.1);
                     })});
+    // Bowel sounds, four seconds each. Normal: irregular gurgles, a few every few seconds
+    // (about 5 to 30 a minute). Hypoactive: one faint, short gurgle. Hyperactive: loud,
+    // frequent, long rushes (borborygmi). Absent: the rumble alone; a student listens for
+    // minutes before calling them absent, which the exercise text says.
+    outs.push_back({"bowel_normal.wav", Make(4.0, [](double t, Noise& n) {
+                        return BowelSound(t, n, {{0.3, 0.45, 260, 0.5}, {1.6, 0.3, 340, 0.35}, {2.9, 0.6, 220, 0.45}});
+                    })});
+    outs.push_back({"bowel_hypoactive.wav", Make(4.0, [](double t, Noise& n) {
+                        return BowelSound(t, n, {{2.2, 0.25, 240, 0.18}});
+                    })});
+    outs.push_back({"bowel_hyperactive.wav", Make(4.0, [](double t, Noise& n) {
+                        return BowelSound(t, n, {{0.1, 0.9, 300, 0.8}, {0.8, 0.5, 420, 0.6}, {1.3, 1.1, 250, 0.9},
+                                                 {2.2, 0.4, 460, 0.6}, {2.5, 1.0, 330, 0.85}, {3.3, 0.6, 280, 0.7}});
+                    })});
+    outs.push_back({"bowel_absent.wav", Make(4.0, [](double t, Noise& n) { return BowelSound(t, n, {}); })});
     for (auto& o : outs)
         if (!WriteWav(dir + "/" + o.file, o.samples)) {
             std::cerr << dir << "/" << o.file << ": cannot write\n";
