@@ -85,7 +85,8 @@ protected:
 TEST_F(StoryTest, ResumesAtTheSavedSection) {
     Start(3, 45, 60);
     EXPECT_EQ(State(), "S3_D1");
-    EXPECT_FALSE(driver.FindPath("UIRoot/Panel_PreBrief")->activeInHierarchy());  // only on request
+    auto* brief = driver.FindPath("UIRoot/Panel_PreBrief");  // made when first shown
+    EXPECT_FALSE(brief && brief->activeInHierarchy());        // only on request
     EXPECT_EQ(Global("currentScore"), 45);
     EXPECT_EQ(Global("totalScore"), 60);
     EXPECT_TRUE(driver.FindPath("NS1B_Staff/Doctor")->activeInHierarchy());

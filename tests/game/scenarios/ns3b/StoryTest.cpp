@@ -34,9 +34,8 @@ TEST_P(NS3BStoryTest, ResumesAtTheSavedSection) {
     const int section = GetParam();
     const char* first[] = {"", "S1_N1", "S2_N1", "S3_D1"};
     Start(section, 40, 50);
-    auto* brief = driver.FindPath("UIRoot/Panel_PreBrief");
-    ASSERT_NE(brief, nullptr);
-    ASSERT_EQ(brief->activeInHierarchy(), section == 1);
+    auto* brief = driver.FindPath("UIRoot/Panel_PreBrief");  // made when first shown
+    ASSERT_EQ(brief && brief->activeInHierarchy(), section == 1);
     if (section == 1) {
         EXPECT_EQ(driver.FindPath("SceneInitializer")->GetComponent<engine::StateMachine>()->CurrentState(), "PreBrief");
         EXPECT_EQ(driver.FindPath("UIRoot/Panel_PreBrief/Window/Title")->GetComponent<engine::Label>()->text(),
