@@ -29,8 +29,11 @@ DebriefReport DebriefReport::Build(const std::string& scenario, const ScenarioBr
     };
     const auto& entries = attempt.Entries();
     if (!entries.empty()) r.startTime = entries.front().time, r.endTime = entries.back().time;
+    // A quiz shown without the flow (value 0) is judged by the graph, which scores the verdict
+    // as an exercise of its own: it is an item only where the brief's sections name it.
+    auto fullFlowQuiz = [](const AttemptLog::Entry& e) { return e.kind == "quiz" && e.value > 0; };
     for (const auto& e : entries) {
-        if (e.kind == "quiz") seen(e.detail);
+        if (fullFlowQuiz(e)) seen(e.detail);
         if (e.kind != "try") continue;
         std::string key = e.what.empty() ? e.detail : e.what;
         seen(key);

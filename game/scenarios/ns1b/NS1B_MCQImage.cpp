@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
@@ -73,6 +74,9 @@ void NS1B_MCQImage::Select(int index) {
 void NS1B_MCQImage::CheckAnswer() {
     if (!gate_.Open() || totalSelected < totalAnswer) return;
     bool right = std::all_of(valid_.begin(), valid_.end(), [&](int a) { return selected[static_cast<std::size_t>(a)]; });
+    // Each verdict is a try for the debrief, whose try rule gives what the chances give here.
+    if (ScenarioFlowManager* flow = ManagerCenter::flowManager())
+        flow->attemptLog().ExerciseTry(engine().clock().time(), gameObject().name(), 3 - chance, right);
     if (right) {
         gate_.Final();
         Preset(Enums::PresetDialogType::CorrectAnswer, engine::Callback::Of(this, &NS1B_MCQImage::End));

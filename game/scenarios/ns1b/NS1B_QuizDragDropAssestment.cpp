@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
@@ -41,11 +42,17 @@ void NS1B_QuizDragDropAssestment::OnItmDrop(int itmIdx) {
     if (ended_ || !dragDrop || dragDrop->IsItmSelected(itmIdx)) return;
     attemptCnt += 1;
     if (std::find(correctIdx.begin(), correctIdx.end(), itmIdx) != correctIdx.end()) correctCnt += 1;
+    // For the debrief a wrong item is a wrong try and the whole chart the right one, so its
+    // try rule gives 10 less 5 a wrong item, as here (down to 0, where the debrief stops).
+    else if (ScenarioFlowManager* flow = ManagerCenter::flowManager())
+        flow->attemptLog().ExerciseTry(engine().clock().time(), gameObject().name(), attemptCnt - correctCnt, false);
 }
 
 void NS1B_QuizDragDropAssestment::OnInfoDialogDismiss() {
     if (ended_ || correctCnt < RightItems()) return;
     ended_ = true;
+    if (ScenarioFlowManager* flow = ManagerCenter::flowManager())
+        flow->attemptLog().ExerciseTry(engine().clock().time(), gameObject().name(), attemptCnt - correctCnt + 1, true);
     EvalScore();
     if (dragDrop) dragDrop->CloseDragDrop();
     if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) flow->SendEvent(Enums::FlowEvent::ActionDone);

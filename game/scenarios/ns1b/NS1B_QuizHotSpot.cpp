@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
@@ -67,6 +68,9 @@ void NS1B_QuizHotSpot::OnMarkerClicked(int idx) {
         if (panelImg) panelImg->SetActive(true);
         if (flow) flow->SendEvent(Enums::FlowEvent::CorrectAnswer);
     } else if (flow) {
+        // For the debrief a wrong marker is a wrong try and finding every sign the right one,
+        // so its try rule gives 10 less 5 a wrong marker, as here (down to 0).
+        flow->attemptLog().ExerciseTry(engine().clock().time(), gameObject().name(), clickCount - correctCount + 1, false);
         flow->SendEvent(Enums::FlowEvent::WrongAnswer);
     }
     clickCount += 1;
@@ -81,6 +85,7 @@ void NS1B_QuizHotSpot::OnBtnNext() {
     if (flow) flow->SendEvent(Enums::FlowEvent::NextAction);
     if (!ended_ && correctCount >= static_cast<int>(correctAnsIdx.size())) {
         ended_ = true;
+        if (flow) flow->attemptLog().ExerciseTry(engine().clock().time(), gameObject().name(), clickCount - correctCount + 1, true);
         EvalScore();
         if (flow) flow->SendEvent(Enums::FlowEvent::SceneEventDone);
     }

@@ -1,6 +1,7 @@
 #include "game/scenarios/ns3b/NS3B_TabQuestion.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/fsm/OperationRegistry.h"
@@ -108,6 +109,11 @@ void NS3B_TabQuestion::OnClick_Ans(int index) {
     if (index != current_[0] && index != current_[1] && index != current_[2]) return;
     ShowMarker(index, false);
     ScenarioFlowManager* flow = ManagerCenter::flowManager();
+    // Each tap is a try of this check ("foot1" to "foot5"): the debrief scores it by the try
+    // rule, which gives what the chances give here (10, 5, then 0).
+    if (flow)
+        flow->attemptLog().ExerciseTry(engine().clock().time(), "foot" + std::to_string(curQuesNum + 1), 3 - chance,
+                                       index == current_[3]);
     if (index != current_[3]) {
         chance -= 1;
         if (flow) flow->attemptLog().Dialog(engine().clock().time(), "Nurse", wrongLine);

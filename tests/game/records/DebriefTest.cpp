@@ -155,6 +155,27 @@ TEST(DebriefReport, ItemsSectionsAndKeyActionsFollowTheAttempt) {
     EXPECT_NE(text.find("Sat upright: missed"), std::string::npos) << text;
 }
 
+// A quiz the graph shows without the flow and scores as an exercise ("pulse") counts once,
+// as the exercise: the quiz itself is no item of its own, so the offer matches the scenario's.
+TEST(DebriefReport, AQuizTheGraphScoresCountsOnlyAsItsExercise) {
+    wardtest::LogCapture quiet;
+    const std::string sections = "<Section><Title>All</Title><Items>1 bed</Items></Section>";
+    auto brief = ScenarioBrief::Read(Parse(Brief(kThree, sections, "<KeyAction><Name>Sat</Name><Item>bed</Item></KeyAction>")));
+    ASSERT_TRUE(brief);
+    DocDict quizzes = Parse(kQuizzes);
+    AttemptLog log;
+    log.QuizShown(10, 1, "full flow", true);
+    log.QuizTry(12, 1, true);
+    log.QuizShown(20, 2, "no flow", false);
+    log.ExerciseTry(25, "bed", 1, true);
+    DebriefReport r = DebriefReport::Build("NS3B", *brief, &quizzes, log);
+    ASSERT_EQ(r.items.size(), 2u);
+    EXPECT_EQ(r.items[0].key, "1");
+    EXPECT_EQ(r.items[1].key, "bed");
+    EXPECT_EQ(r.points, 20);
+    EXPECT_EQ(r.offered, 20);
+}
+
 ward::GameRecordInfo Record(const std::string& id, int score) {
     return ward::GameRecordInfo(id, "Sam", ward::GameRecordInfo::Now(), "2.1", "A", "NS1A", score, 140, false);
 }
@@ -203,19 +224,29 @@ TEST(AttemptStore, KeepsEachRecordsAttemptAcrossRunsAndOnlyWhileTheRecordIsKept)
     EXPECT_EQ(aside, 3);
 }
 
-// The asthma scenario's own pre-brief reads and covers every quiz and exercise it scores.
-TEST(ScenarioBrief, TheAsthmaBriefCoversEveryScoredItem) {
+// Each scenario's own pre-brief reads, has a bar per section of its graph, and covers every
+// quiz and exercise it scores: items of 10 points each add up to the scenario's maximum.
+TEST(ScenarioBrief, EachScenariosBriefCoversEveryScoredItem) {
     const char* content = std::getenv("WARDSIM_CONTENT_DIR");
     ASSERT_TRUE(content);
     engine::Resources resources;
     resources.SetRoot(content);
-    auto doc = ward::DocumentReader::XmlToDictionary(resources, ScenarioBrief::ResourcePath("NS1A"));
-    ASSERT_TRUE(doc);
-    auto brief = ScenarioBrief::Read(*doc);
-    ASSERT_TRUE(brief);
-    EXPECT_EQ(brief->sections.size(), 5u);  // the graph's five sections
-    // Twelve quizzes and two exercises of 10 points: the scenario's maximum of 140.
-    EXPECT_EQ(brief->Items().size() * 10, 140u);
+    struct Case {
+        const char* scene;
+        std::size_t sections;
+        std::size_t maximum;
+    };
+    // NS1A: twelve quizzes and two exercises; NS3B: nine quizzes, quiz 4 as the graph's
+    // "pulse" and the five foot checks; NS1B: ten quizzes and three exercises.
+    for (const Case& c : {Case{"NS1A", 5, 140}, Case{"NS3B", 3, 150}, Case{"NS1B", 4, 130}}) {
+        SCOPED_TRACE(c.scene);
+        auto doc = ward::DocumentReader::XmlToDictionary(resources, ScenarioBrief::ResourcePath(c.scene));
+        ASSERT_TRUE(doc);
+        auto brief = ScenarioBrief::Read(*doc);
+        ASSERT_TRUE(brief);
+        EXPECT_EQ(brief->sections.size(), c.sections);
+        EXPECT_EQ(brief->Items().size() * 10, c.maximum);
+    }
 }
 
 }  // namespace

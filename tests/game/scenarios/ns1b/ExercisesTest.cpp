@@ -7,6 +7,7 @@
 #include "NS1BFixture.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Sprite.h"
+#include "game/flow/TryRule.h"
 #include "game/quiz/HotSpotMarkers.h"
 #include "game/scenarios/ns1b/NS1B_ABG.h"
 #include "game/scenarios/ns1b/NS1B_MCQImage.h"
@@ -30,6 +31,15 @@ constexpr const char* kTryAgain = "Sorry, it is incorrect. Please try again.";
 class Test : public wardtest::NS1BTest {
 protected:
     void ZeroScore() { engine.Service<engine::GlobalVariables>().Find("currentScore")->Set(engine::Value(0)); }
+    // What the debrief gives the exercise: its logged tries (from entry `from` on) by the try rule.
+    int Replayed(const std::string& exercise, std::size_t from = 0) {
+        TryRule rule;
+        int points = 0;
+        const auto& entries = flow->attemptLog().Entries();
+        for (std::size_t i = from; i < entries.size(); ++i)
+            if (entries[i].kind == "try" && entries[i].what == exercise) points += rule.Try(entries[i].correct);
+        return points;
+    }
 };
 
 class PictureTest : public Test {
@@ -68,6 +78,7 @@ TEST_F(PictureTest, ScoresTenFiveOrZeroOfTenThroughThePresetLines) {
         quiz->gameObject().SetActive(false);
         ZeroScore();
         int totalBefore = Global("totalScore");
+        std::size_t logged = flow->attemptLog().Entries().size();
         quiz->Show();
         Frames(1);
         for (std::size_t t = 0; t < c.tries.size(); ++t) {
@@ -82,6 +93,7 @@ TEST_F(PictureTest, ScoresTenFiveOrZeroOfTenThroughThePresetLines) {
         EXPECT_EQ(Last(), "ActionDone");
         EXPECT_EQ(Global("currentScore"), c.score);
         EXPECT_EQ(Global("totalScore"), totalBefore + 10);
+        EXPECT_EQ(Replayed("PictureExercise", logged), c.score);  // each verdict logged as a try
     }
 }
 
@@ -176,6 +188,7 @@ TEST_F(AssessmentTest, EndsAtTheLastRightItemLessFivePerWrongItem) {
     EXPECT_EQ(Last(), "ActionDone");
     EXPECT_EQ(Global("currentScore"), 5);
     EXPECT_EQ(Global("totalScore"), 10);
+    EXPECT_EQ(Replayed("AssessmentExercise"), 5);  // the wrong item, then the whole chart
 }
 
 TEST_F(AssessmentTest, ScoresAreNotLimitedAtZero) {
@@ -233,6 +246,7 @@ TEST_F(HotSpotTest, WrongMarkersCostFiveEachWithoutAFloor) {
     EXPECT_EQ(Last(), "SceneEventDone");
     EXPECT_EQ(Global("currentScore"), -5);
     EXPECT_EQ(Global("totalScore"), 10);
+    EXPECT_EQ(Replayed("HotSpotExercise"), 0);  // the debrief's try rule stops at 0
     ZeroScore();
     quiz->clickCount = 8;  // five wrong
     quiz->EvalScore();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "NS1BFixture.h"
+#include "engine/widgets/Label.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
 #include "game/scenarios/ns1b/NS1B_SceneHandler.h"
@@ -84,14 +85,22 @@ protected:
 TEST_F(StoryTest, ResumesAtTheSavedSection) {
     Start(3, 45, 60);
     EXPECT_EQ(State(), "S3_D1");
+    auto* brief = driver.FindPath("UIRoot/Panel_PreBrief");  // made when first shown
+    EXPECT_FALSE(brief && brief->activeInHierarchy());        // only on request
     EXPECT_EQ(Global("currentScore"), 45);
     EXPECT_EQ(Global("totalScore"), 60);
     EXPECT_TRUE(driver.FindPath("NS1B_Staff/Doctor")->activeInHierarchy());
     EXPECT_TRUE(driver.FindPath("NS1B_BedSpace/Patient")->GetComponent<engine::Animation>()->IsPlaying("SitDown"));
 }
 
-TEST_F(StoryTest, ANewGameStartsWithTheNursesHandover) {
+TEST_F(StoryTest, ANewGameStartsWithTheNursesHandoverAfterThePreBrief) {
     Start(0, 0, 0);
+    EXPECT_EQ(State(), "PreBrief");
+    ASSERT_TRUE(driver.FindPath("UIRoot/Panel_PreBrief")->activeInHierarchy());
+    EXPECT_EQ(driver.FindPath("UIRoot/Panel_PreBrief/Window/Title")->GetComponent<engine::Label>()->text(),
+              "A flare of systemic lupus erythematosus");
+    ASSERT_TRUE(driver.Tap("UIRoot/Panel_PreBrief/Window/StartButton"));
+    driver.Frames(2);
     EXPECT_EQ(State(), "S1_N1");
     EXPECT_EQ(Global("currentScenario"), 1);
     EXPECT_FALSE(driver.FindPath("NS1B_Staff/Doctor")->activeInHierarchy());  // hidden until called

@@ -8,6 +8,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
+#include "game/flow/TryRule.h"
 #include "game/quiz/HotSpotMarkers.h"
 #include "game/scenarios/ns3b/NS3B_LearningPointControl.h"
 #include "game/scenarios/ns3b/NS3B_TabQuestion.h"
@@ -69,6 +70,14 @@ TEST_F(NS3BFootTest, PointsFallWithEachWrongMarkerAndTheFindingAlwaysShows) {
             if (i + 1 < c.taps.size()) Dismiss(kTryAgain);
         }
         EXPECT_EQ(Global("currentScore") - before, c.points);
+        // Each tap is logged as a try of the check, and the debrief's try rule scores the
+        // same points from them.
+        TryRule rule;
+        int tries = 0, replayed = 0;
+        for (auto& e : flow->attemptLog().Entries())
+            if (e.kind == "try" && e.what == "foot" + std::to_string(c.question)) ++tries, replayed += rule.Try(e.correct);
+        EXPECT_EQ(tries, static_cast<int>(c.taps.size()));
+        EXPECT_EQ(replayed, c.points);
         EXPECT_EQ(Dialogs(kTryAgain) - lines, static_cast<int>(c.taps.size()) - 1);
         ASSERT_TRUE(Object(kPanel)->activeSelf());
         EXPECT_EQ(Text(std::string(kPanel) + "/TextureDes"), NS3B_TabQuestion::kFindings[static_cast<std::size_t>(c.question - 1)]);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fsm/StateMachine.h"
+#include "engine/widgets/Label.h"
 #include "game/GameFixture.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelManager.h"
@@ -28,10 +29,21 @@ protected:
     }
 };
 
+// A new game (section 1) waits on the pre-brief until its Start; a resumed one goes straight on.
 TEST_P(NS3BStoryTest, ResumesAtTheSavedSection) {
     const int section = GetParam();
     const char* first[] = {"", "S1_N1", "S2_N1", "S3_D1"};
     Start(section, 40, 50);
+    auto* brief = driver.FindPath("UIRoot/Panel_PreBrief");  // made when first shown
+    ASSERT_EQ(brief && brief->activeInHierarchy(), section == 1);
+    if (section == 1) {
+        EXPECT_EQ(driver.FindPath("SceneInitializer")->GetComponent<engine::StateMachine>()->CurrentState(), "PreBrief");
+        EXPECT_EQ(driver.FindPath("UIRoot/Panel_PreBrief/Window/Title")->GetComponent<engine::Label>()->text(),
+                  "Compartment syndrome after a tibial fracture");
+        ASSERT_TRUE(driver.Tap("UIRoot/Panel_PreBrief/Window/StartButton"));
+        driver.Frames(2);
+        EXPECT_FALSE(brief->activeInHierarchy());
+    }
     auto* handler = driver.FindPath("SceneInitializer")->GetComponent<ward::NS3B_SceneHandler>();
     EXPECT_EQ(handler->isSitting(), section == 3);
     EXPECT_EQ(driver.FindPath("SceneInitializer")->GetComponent<engine::StateMachine>()->CurrentState(), first[section]);
