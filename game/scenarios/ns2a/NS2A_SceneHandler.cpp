@@ -8,6 +8,7 @@
 #include "game/core/ManagerCenter.h"
 #include "game/flow/ScenarioFlowManager.h"
 #include "game/scenarios/ns2a/NS2A_QuizDragDropAns.h"
+#include "game/scenarios/kit/ScenarioKit.h"
 
 namespace ward {
 
@@ -73,21 +74,7 @@ void NS2A_SceneHandler::PatientGownChange(bool wearGown) {
 }
 
 void NS2A_SceneHandler::SetTalkAnimation(int dialogState) {
-    engine::Animation* doctor = doctorAnimation.Get();
-    engine::Animation* nurse = nurseAnimation.Get();
-    auto doctorStopsTalking = [&] {
-        if (doctor && doctor->IsPlaying("Talk")) doctor->CrossFade("Idle");
-    };
-    if (dialogState == static_cast<int>(Enums::DialogPortrait::Doctor)) {
-        if (doctor) doctor->CrossFade("Talk");
-        if (nurse) nurse->CrossFade("Idle");
-    } else if (dialogState == static_cast<int>(Enums::DialogPortrait::Nurse)) {
-        if (nurse) nurse->CrossFade("Talk");
-        doctorStopsTalking();
-    } else {
-        if (nurse) nurse->CrossFade("Idle");
-        doctorStopsTalking();
-    }
+    StaffTalk(dialogState, nurseAnimation.Get(), doctorAnimation.Get());
 }
 
 void NS2A_SceneHandler::OnBtnActionDone() {

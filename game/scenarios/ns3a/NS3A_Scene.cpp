@@ -18,6 +18,7 @@
 #include "engine/widgets/Sprite.h"
 #include "game/core/LevelManager.h"
 #include "game/scenarios/kit/ExerciseContent.h"
+#include "game/scenarios/kit/MonitoringPanel.h"
 #include "game/scenarios/kit/ScenarioKit.h"
 #include "game/scenarios/kit/WardBeds.h"
 #include "game/scenarios/ns3a/NS3A_BodyQuizControl.h"
@@ -117,25 +118,7 @@ NS3A_BodyQuizControl* BodyExercise(PanelBuilder& ui, GameObject* uiRoot, const E
 }
 
 NS3A_ECGDragDropControl* MonitoringExercise(PanelBuilder& ui, GameObject* uiRoot, const ExerciseContent& words) {
-    GameObject* root = ui.Page("ECGExercise", uiRoot, kExerciseDepth);
-    auto* control = root->AddComponent<NS3A_ECGDragDropControl>();
-    ui.AddSprite("Card", "panel_exercise", {860, 430}, 0, root, {70, 95});
-    ui.AddLabel("Instruction", words.Text("MonitoringExercise/Instruction"), 26, 1, root, {70, 280}, {820, 40});
-    GameObject* devices = ui.Object("Devices", root);
-    for (int i = 0; i < kDevices; ++i) {
-        std::string device = "MonitoringExercise/Device" + std::to_string(i + 1);
-        engine::Sprite* item = ui.AddSprite(std::to_string(i), words.Text(device + "/Sprite"), {110, 110}, 3, devices,
-                                            {-290, 200 - 130.0f * static_cast<float>(i)});
-        item->gameObject().AddComponent<engine::DragDropItem>();
-        item->raycastTarget = true;
-        ui.AddLabel("Caption", words.Text(device + "/Caption"), 22, 3, &item->gameObject(), {200, 0}, {260, 40});
-    }
-    engine::Sprite* area = ui.AddSprite("PatientDropArea", "patient_torso", {380, 380}, 1, root, {290, 75});
-    area->raycastTarget = true;
-    auto* surface = area->gameObject().AddComponent<NS3A_ECGDragDropSurface>();
-    surface->ecgDragDropControl = control;
-    surface->keepItem = true;
-    root->SetActive(false);
+    auto* control = MonitoringPanel<NS3A_ECGDragDropControl, NS3A_ECGDragDropSurface>(ui, uiRoot, words, kExerciseDepth);
     return control;
 }
 
