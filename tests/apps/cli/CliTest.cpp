@@ -233,7 +233,9 @@ TEST(WardsimCli, CheckHoldsThePreBriefAgainstTheQuizzesAndTheGraph) {
         Result r = Wardsim(data, "check --content " + content.path().string());
         bool warning = std::string(c.expected).find("warning") != std::string::npos;
         EXPECT_EQ(r.status, *c.expected && !warning ? 1 : 0) << r.out;
-        if (*c.expected) EXPECT_NE(r.out.find(std::string("XML/NS1A_Brief.xml: ") + c.expected), std::string::npos) << r.out;
+        if (*c.expected) {
+            EXPECT_NE(r.out.find(std::string("XML/NS1A_Brief.xml: ") + c.expected), std::string::npos) << r.out;
+        }
     }
     wardtest::TempDir data, content;
     std::filesystem::copy(WARDSIM_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);

@@ -69,7 +69,9 @@ TEST(Settings, AWrongFieldKeyIsNeverReplacedByTheDefault) {
         Settings s = Settings::Load(dir.path());
         EXPECT_EQ(s.fieldKey, c.key) << c.key;
         EXPECT_EQ(s.Describe()["fieldKey"], c.describe) << c.key;
-        if (!c.logged.empty()) EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << c.logged;
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << c.logged;
+        }
         for (auto& line : log.Lines()) {
             EXPECT_EQ(line.find("shortkey"), std::string::npos) << line;
             EXPECT_EQ(line.find("sixteen"), std::string::npos) << line;
