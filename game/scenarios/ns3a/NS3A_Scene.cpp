@@ -141,6 +141,7 @@ GameObject* ContinueButton(PanelBuilder& ui, GameObject* uiRoot, const char* nam
     GameObject* holder = ui.Page(name, uiRoot, kExerciseDepth);
     engine::Button* button = ui.AddButton("Button", caption, {260, 90}, 1, holder, {480, -120}, {}, "button_exercise");
     auto* c = holder->AddComponent<C>();
+    holder->AddComponent<ObjectVisibility>();  // the storyline shows it
     PanelBuilder::Clickable(button->gameObject().GetComponent<engine::Sprite>(), Callback::Of(c, &C::OnClick));
     holder->SetActive(false);
     return holder;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 #include <string>
+#include <utility>
 
 #include "game/scenarios/ns3a/NS3A_ECGDragDropControl.h"
 
@@ -51,6 +52,41 @@ TEST(NS3AContent, TheBloodGasAddsUpAndIsDKANotHHS) {
     EXPECT_NEAR(ph, 7.23, 0.01);
     EXPECT_NEAR(pco2Mmhg, 1.5 * hco3 + 8, 2.0);
     EXPECT_LT(2 * 134 + 24 + 11.8, 320);
+}
+
+pugi::xml_document Load(const std::string& file) {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_file(ContentPath(file).c_str())) << file;
+    return doc;
+}
+
+std::string LineOf(const pugi::xml_document& graph, const std::string& state) {
+    pugi::xpath_node arg = graph.select_node(("//state[@id='" + state + "']//arg[@type='text']").c_str());
+    return arg ? arg.node().attribute("value").value() : "";
+}
+
+std::string QuizText(const pugi::xml_document& quizzes, const std::string& id, const char* field) {
+    pugi::xpath_node n = quizzes.select_node(("/Quizzes/*[ID='" + id + "']/" + field).c_str());
+    return n ? n.node().text().get() : "";
+}
+
+// The nurse's "why" lines are the quiz document's rationales, and the NEWS2 quiz asks about
+// the readings the monitoring exercise shows.
+TEST(NS3AContent, TheStorysRationalesAndReadingsAreTheQuizDocumentsOwn) {
+    auto graph = Load("graphs/NS3A.scxml");
+    auto quizzes = Load("XML/NS3A_Quiz.xml");
+    const std::pair<const char*, const char*> whys[] = {{"S1_MonitorWhy", "Monitoring"}, {"S2_BodyWhy", "Body"}};
+    for (auto [state, id] : whys) {
+        std::string rationale = QuizText(quizzes, id, "Rationale");
+        ASSERT_FALSE(rationale.empty()) << id;
+        EXPECT_EQ(LineOf(graph, state), rationale) << state;
+    }
+    std::string asked = QuizText(quizzes, "3", "Question");
+    for (const char* value : {"RR 30", "97% on 2 L/min", "90/54", "HR 124", "38.4 C"})
+        EXPECT_NE(asked.find(value), std::string::npos) << value;
+    // The insulin quiz's weight and rate follow the case: 0.1 units/kg/h of 1 unit/mL.
+    EXPECT_NE(QuizText(quizzes, "5", "Question").find("90 kg"), std::string::npos);
+    EXPECT_NE(QuizText(quizzes, "Insulin", "Rationale").find("9 mL/h"), std::string::npos);
 }
 
 }  // namespace
