@@ -25,16 +25,11 @@ void NS2B_QuizCleanWoundCircular::OnEnable() {
         engine::Log::Error("{}: no drag listener among the panel's children; the stroke cannot be drawn", DebugName());
         return;
     }
-    spriteListener->OnEventOnDragStart.Subscribe(this, &NS2B_QuizCleanWoundCircular::OnSpriteDragStart);
-    spriteListener->OnEventOnDrag.Subscribe(this, &NS2B_QuizCleanWoundCircular::OnSpriteDrag);
-    spriteListener->OnEventOnDragEnd.Subscribe(this, &NS2B_QuizCleanWoundCircular::OnSpriteDragEnd);
+    FollowStroke(*this, spriteListener.Get(), true);
 }
 
 void NS2B_QuizCleanWoundCircular::OnDisable() {
-    if (!spriteListener) return;
-    spriteListener->OnEventOnDragStart.Unsubscribe(this, &NS2B_QuizCleanWoundCircular::OnSpriteDragStart);
-    spriteListener->OnEventOnDrag.Unsubscribe(this, &NS2B_QuizCleanWoundCircular::OnSpriteDrag);
-    spriteListener->OnEventOnDragEnd.Unsubscribe(this, &NS2B_QuizCleanWoundCircular::OnSpriteDragEnd);
+    FollowStroke(*this, spriteListener.Get(), false);
 }
 
 void NS2B_QuizCleanWoundCircular::OnSpriteDragStart(engine::GameObject*, engine::Vec2 touch) {

@@ -19,16 +19,11 @@ void NS2B_QuizCleanWoundDiagonal::OnEnable() {
         engine::Log::Error("{}: no drag listener among the panel's children; the stroke cannot be drawn", DebugName());
         return;
     }
-    spriteListener->OnEventOnDragStart.Subscribe(this, &NS2B_QuizCleanWoundDiagonal::OnSpriteDragStart);
-    spriteListener->OnEventOnDrag.Subscribe(this, &NS2B_QuizCleanWoundDiagonal::OnSpriteDrag);
-    spriteListener->OnEventOnDragEnd.Subscribe(this, &NS2B_QuizCleanWoundDiagonal::OnSpriteDragEnd);
+    FollowStroke(*this, spriteListener.Get(), true);
 }
 
 void NS2B_QuizCleanWoundDiagonal::OnDisable() {
-    if (!spriteListener) return;
-    spriteListener->OnEventOnDragStart.Unsubscribe(this, &NS2B_QuizCleanWoundDiagonal::OnSpriteDragStart);
-    spriteListener->OnEventOnDrag.Unsubscribe(this, &NS2B_QuizCleanWoundDiagonal::OnSpriteDrag);
-    spriteListener->OnEventOnDragEnd.Unsubscribe(this, &NS2B_QuizCleanWoundDiagonal::OnSpriteDragEnd);
+    FollowStroke(*this, spriteListener.Get(), false);
 }
 
 void NS2B_QuizCleanWoundDiagonal::OnSpriteDragStart(engine::GameObject*, engine::Vec2 touch) {

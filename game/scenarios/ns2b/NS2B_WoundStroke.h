@@ -9,6 +9,7 @@
 #include "engine/math/Vec.h"
 #include "engine/scene/Callback.h"
 #include "game/flow/VerdictGate.h"
+#include "game/quiz/SpriteEventListener.h"
 
 namespace engine {
 class Component;
@@ -27,6 +28,22 @@ engine::Vec2 CentreOf(const engine::Sprite& sprite);
 engine::Vec2 Unit(engine::Vec2 v);
 float Dot(engine::Vec2 a, engine::Vec2 b);
 }  // namespace StrokeSpace
+
+// Subscribes a stroke's three drag handlers to the panel's drag listener (`follow`), or takes
+// them off; nothing without a listener.
+template <class Stroke>
+void FollowStroke(Stroke& stroke, SpriteEventListener* listener, bool follow) {
+    if (!listener) return;
+    if (follow) {
+        listener->OnEventOnDragStart.Subscribe(&stroke, &Stroke::OnSpriteDragStart);
+        listener->OnEventOnDrag.Subscribe(&stroke, &Stroke::OnSpriteDrag);
+        listener->OnEventOnDragEnd.Subscribe(&stroke, &Stroke::OnSpriteDragEnd);
+    } else {
+        listener->OnEventOnDragStart.Unsubscribe(&stroke, &Stroke::OnSpriteDragStart);
+        listener->OnEventOnDrag.Unsubscribe(&stroke, &Stroke::OnSpriteDrag);
+        listener->OnEventOnDragEnd.Unsubscribe(&stroke, &Stroke::OnSpriteDragEnd);
+    }
+}
 
 // The two-try rule of this scenario's exercises: the first wrong answer plays the try-again
 // line and leaves the exercise open; the second plays the wrong line, a right one the right
