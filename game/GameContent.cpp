@@ -20,6 +20,7 @@
 #include "game/scenarios/ns1b/NS1B_Scene.h"
 #include "game/scenarios/ns2a/NS2A_Content.h"
 #include "game/scenarios/ns2b/NS2B_Content.h"
+#include "game/scenarios/ns5b/NS5B_Scene.h"
 #include "game/records/RecordsContent.h"
 #include "game/ui/UIConnections.h"
 #include "game/ui/UIContent.h"
@@ -45,6 +46,8 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterNS1BContent(engine);
     RegisterNS2AParts(engine);
     RegisterNS2BContent(engine);
+    // Off the lobby until its two-player runs pass: RegisterNS5BScene adds the scene and graph.
+    RegisterNS5BContent(engine);
     RegisterMenuContent(engine);
     RegisterMultiplayerContent(engine);
 
