@@ -17,7 +17,7 @@ namespace ward {
 void NS5B_QuizDragDropAns::Show() { gameObject().SetActive(true); }
 
 std::string NS5B_QuizDragDropAns::ExerciseName() const {
-    return "NS5B_QuizDragDropAns: " + (quizAttr ? quizAttr->heading : std::string());
+    return quizName.empty() ? std::string("NS5B_QuizDragDropAns") : quizName;
 }
 
 void NS5B_QuizDragDropAns::OnEnable() {

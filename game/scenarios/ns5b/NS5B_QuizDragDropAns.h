@@ -33,8 +33,12 @@ public:
     std::optional<QuizDragDropAttr> quizAttr;
     engine::Handle<engine::Grid> gridQuestion, gridAnswer;
     int attempt = 0;
+    std::string quizName;  // what its tries are scored under; set with the contents
 
-    void QuizAttrSet(QuizDragDropAttr attr) { quizAttr = std::move(attr); }
+    void QuizAttrSet(QuizDragDropAttr attr, std::string name = "NS5B_QuizDragDropAns") {
+        quizAttr = std::move(attr);
+        quizName = std::move(name);
+    }
     // Shows the quiz (the graph's step, worth 10).
     void Show();
     void OnAnsDragStart(engine::GameObject* itm);
@@ -44,7 +48,7 @@ public:
 
     const std::vector<PanelQuestionSprite>& questionSprites() const { return matching_.questionSprites; }
     const AnswerMatching& matching() const { return matching_; }
-    // The name its tries are scored under: one per quiz.
+    // The name its tries are scored under (quizName): one per quiz.
     std::string ExerciseName() const;
 
     static constexpr const char* kTryAgain = "Sorry, this is incorrect. Let's try again.";

@@ -1,6 +1,7 @@
 #include "game/scenarios/ns5b/NS5B_SceneHandler.h"
 
 #include <array>
+#include <string>
 
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/platform/Log.h"
@@ -82,7 +83,7 @@ void NS5B_SceneHandler::QuizDragDropAttrSet(int idx) {
         engine::Log::Error("{}: QuizDragDropAttrSet({}): no quiz panel", DebugName(), idx);
         return;
     }
-    quizDragDropPanel->QuizAttrSet(quizDragDropAttr[static_cast<std::size_t>(idx)]);
+    quizDragDropPanel->QuizAttrSet(quizDragDropAttr[static_cast<std::size_t>(idx)], "NS5B_DragQuiz" + std::to_string(idx + 1));
 }
 
 void NS5B_SceneHandler::RegisterOperations(engine::OperationRegistry& registry) {
