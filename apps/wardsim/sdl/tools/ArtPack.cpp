@@ -1,7 +1,8 @@
 // Build tool: packs the SVG sources of one atlas into a single SVG page (rsvg-convert renders
 // it to the atlas PNG) and writes where each sprite landed.
-//   wardsim-artpack TABLE.json SRC_DIR OUT.svg OUT.layout.json
-// The sprite table gives each sprite's size; SRC_DIR/<sprite>.svg is drawn into that box.
+//   wardsim-artpack TABLE.json SRC_DIR OUT.svg OUT.layout.json [GENERATED_DIR]
+// The sprite table gives each sprite's size; SRC_DIR/<sprite>.svg is drawn into that box, or
+// GENERATED_DIR/<sprite>.svg when the atlas has no source of its own (the rhythm strips).
 // A sprite without a source is left out of the layout, and the window draws it flat.
 #include <algorithm>
 #include <fstream>
@@ -25,8 +26,8 @@ constexpr int kPadding = 2;  // keeps filtering from bleeding a neighbour into a
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::cerr << "usage: wardsim-artpack TABLE.json SRC_DIR OUT.svg OUT.layout.json\n";
+    if (argc != 5 && argc != 6) {
+        std::cerr << "usage: wardsim-artpack TABLE.json SRC_DIR OUT.svg OUT.layout.json [GENERATED_DIR]\n";
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     docs.reserve(table["sprites"].size());
     for (auto& [name, v] : table["sprites"].items()) {
         std::string file = srcDir + "/" + name + ".svg";
+        if (!std::ifstream(file) && argc == 6) file = std::string(argv[5]) + "/" + name + ".svg";
         if (!std::ifstream(file)) continue;
         Item it{name, v.value("width", 0), v.value("height", 0)};
         if (it.w <= 0 || it.h <= 0) continue;
