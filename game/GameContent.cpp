@@ -46,8 +46,8 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterNS1BContent(engine);
     RegisterNS2AParts(engine);
     RegisterNS2BContent(engine);
-    // Off the lobby until its two-player runs pass: RegisterNS5BScene adds the scene and graph.
     RegisterNS5BContent(engine);
+    RegisterNS5BScene(engine);
     RegisterMenuContent(engine);
     RegisterMultiplayerContent(engine);
 

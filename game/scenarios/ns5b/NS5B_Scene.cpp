@@ -310,7 +310,7 @@ NS5B_CusRefQuestion* RefQuestion(PanelBuilder& ui, GameObject* uiRoot, const Exe
     GameObject* root = ExercisePage(ui, uiRoot, "RefQuestion", words.Text("RefQuestion/Instruction"));
     auto* q = root->AddComponent<NS5B_CusRefQuestion>();
     std::string reference = words.Text("RefQuestion/Reference");
-    engine::Sprite* preview = ui.AddSprite("Preview", reference, {640, 360}, 2, root, {-220, 40});
+    engine::Sprite* preview = ui.AddSprite("Preview", reference, {640, 253}, 2, root, {-220, 40});
     ui.AddButton("MagnifyButton", words.Text("Buttons/Magnify"), {200, 70}, 3, root, {-220, -185},
                  Callback::Of(q, &NS5B_CusRefQuestion::OnClick_Magnify), "button_exercise");
     (void)preview;
@@ -332,7 +332,7 @@ NS5B_CusRefQuestion* RefQuestion(PanelBuilder& ui, GameObject* uiRoot, const Exe
     GameObject* zoom = ui.Page("ZoomPanel", root, kExerciseDepth + 4);
     ui.Blocker(zoom, nullptr, 0.85f);
     GameObject* pivot = ui.Object("ZoomPivot", zoom);
-    q->referenceImageSprite = ui.AddSprite("ReferenceImage", reference, {1200, 675}, 1, pivot);
+    q->referenceImageSprite = ui.AddSprite("ReferenceImage", reference, {1240, 490}, 1, pivot);
     engine::Sprite* track = ui.AddSprite("ZoomBar", "scrollbar_track", {600, 24}, 3, zoom, {0, -320});
     track->SetType(engine::Sprite::Type::Simple);
     auto* bar = track->gameObject().AddComponent<engine::ScrollBar>();
@@ -368,9 +368,11 @@ NS5B_Cus_BigImage* BigImage(PanelBuilder& ui, GameObject* uiRoot, const Exercise
     ui.Blocker(root, nullptr, 0.7f);
     auto* big = root->AddComponent<NS5B_Cus_BigImage>();
     engine::Sprite* images[3];
+    // The 12-lead page is wider than the strip and the chart.
+    const Vec2 sizes[3] = {{1200, 474}, {1120, 630}, {1120, 630}};
     for (int i = 0; i < 3; ++i)
         images[i] = ui.AddSprite("Image" + std::to_string(i + 1), words.Text("BigImage/Picture" + std::to_string(i + 1)),
-                                 {1120, 630}, 1, root, {0, 30});
+                                 sizes[i], 1, root, {0, 30});
     big->image1 = images[0];
     big->image2 = images[1];
     big->image3 = images[2];

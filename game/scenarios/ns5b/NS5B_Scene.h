@@ -10,8 +10,7 @@ namespace ward {
 void BuildNS5BScene(engine::Scene& scene);
 // The scene's operations, card templates and the fields of its exercise document.
 void RegisterNS5BContent(engine::Engine& engine);
-// The scene and its graph. Not called at start-up until the two-player runs of the storyline
-// pass, so the lobby cannot open it before; the tests register it themselves.
+// The scene and its graph, so the lobby opens it.
 void RegisterNS5BScene(engine::Engine& engine);
 
 }  // namespace ward

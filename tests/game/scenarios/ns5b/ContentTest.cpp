@@ -36,8 +36,7 @@ TEST(NS5BContentTest, EachNumberOfThePatientIsTheSameWhereverItAppears) {
         {"86/54", {"graphs/NS5B.scxml", "XML/NS5B_Quiz.xml"}},
         {"3.4 mmol/L", {"graphs/NS5B.scxml", "XML/NS5B_Quiz.xml", "XML/NS5B_Exercises.xml"}},
         {"100 mL", {"graphs/NS5B.scxml", "XML/NS5B_Exercises.xml", "XML/NS5B_CaseNote.xml"}},
-        {"rate 48", {"art/src/NS5B/ecg_12lead.svg"}},
-        {"is 48", {"graphs/NS5B.scxml"}},
+        {"HR 95", {"graphs/NS5B.scxml"}},
         // Part 3: the reaction's observations on the chart and in the A-B-C question.
         {"76/40", {"art/src/NS5B/chart_reaction.svg", "XML/NS5B_Exercises.xml"}},
         {"124", {"art/src/NS5B/chart_reaction.svg", "XML/NS5B_Exercises.xml"}},

@@ -1,18 +1,16 @@
 #pragma once
-// The shock scene on the generic scenario fixture. The scene is not on the lobby yet, so the
-// fixture registers it itself.
+// The shock scene on the generic scenario fixture.
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "game/scenarios/ScenarioFixture.h"
-#include "game/scenarios/ns5b/NS5B_Scene.h"
 
 namespace wardtest {
 
 class NS5BTest : public ScenarioTest {
 protected:
-    NS5BTest() : ScenarioTest("NS5B") { ward::RegisterNS5BScene(engine); }
+    NS5BTest() : ScenarioTest("NS5B") {}
 
     // The attempt log's kinds and details from entry `from` on, as "kind:what" lines.
     std::vector<std::string> LogSince(std::size_t from) {
