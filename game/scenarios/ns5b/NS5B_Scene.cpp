@@ -277,11 +277,14 @@ NS5B_CusMCQImage* McqImage(PanelBuilder& ui, GameObject* uiRoot, const ExerciseC
 }
 
 // A picture that toggles, named by its number, with a tick while it is on.
-engine::Toggle* ToggleTile(PanelBuilder& ui, GameObject* parent, int n, const std::string& picture, Vec2 size, Vec2 at) {
+engine::Toggle* ToggleTile(PanelBuilder& ui, GameObject* parent, int n, const std::string& picture, Vec2 size, Vec2 at,
+                           float tickSize = 48) {
     engine::Sprite* tile = ui.AddSprite(std::to_string(n), picture, size, 2, parent, at);
     tile->raycastTarget = true;
     auto* toggle = tile->gameObject().AddComponent<engine::Toggle>();
-    engine::Sprite* tick = ui.AddSprite("Tick", "option_tick", {48, 48}, 4, &tile->gameObject(), {size.x / 2 - 30, size.y / 2 - 30});
+    // In the top right corner, clear of a caption in the middle.
+    engine::Sprite* tick = ui.AddSprite("Tick", "option_tick", {tickSize, tickSize}, 4, &tile->gameObject(),
+                                        {size.x / 2 - tickSize / 2 - 4, size.y / 2 - tickSize / 2 - 4});
     toggle->activeSprite = tick;
     return toggle;
 }
@@ -291,7 +294,7 @@ NS5B_CusMultiImage* MultiImage(PanelBuilder& ui, GameObject* uiRoot, const Exerc
     auto* q = root->AddComponent<NS5B_CusMultiImage>();
     for (int i = 1; i <= kMultiOptions; ++i) {
         std::string o = "MultiImage/Option" + std::to_string(i);
-        Vec2 at{-360.f + 360.f * static_cast<float>((i - 1) % 3), i <= 3 ? 130.f : -120.f};
+        Vec2 at{-360.f + 360.f * static_cast<float>((i - 1) % 3), i <= 3 ? 150.f : -90.f};
         engine::Toggle* toggle = ToggleTile(ui, root, i, words.Text(o + "Picture"), {200, 160}, at);
         ui.AddLabel("Caption", words.Text(o + "Caption"), 20, 3, &toggle->gameObject(), {0, -105}, {330, 50});
         toggle->onChange.push_back(Callback::Of(q, &NS5B_CusMultiImage::SelectUnselectAns, &toggle->gameObject()));
@@ -317,8 +320,9 @@ NS5B_CusRefQuestion* RefQuestion(PanelBuilder& ui, GameObject* uiRoot, const Exe
     static constexpr const char* kLeadNames[kLeads] = {"I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6"};
     for (int i = 1; i <= kLeads; ++i) {
         Vec2 at{200.f + 110.f * static_cast<float>((i - 1) % 3), 170.f - 90.f * static_cast<float>((i - 1) / 3)};
-        engine::Toggle* toggle = ToggleTile(ui, root, i, "lead_tile", {100, 76}, at);
-        ui.AddLabel("Caption", kLeadNames[i - 1], 24, 3, &toggle->gameObject(), {-8, 0}, {80, 40});
+        engine::Toggle* toggle = ToggleTile(ui, root, i, "lead_tile", {100, 76}, at, 30);
+        // Dark on the white tile.
+        ui.AddLabel("Caption", kLeadNames[i - 1], 24, 3, &toggle->gameObject(), {-12, 0}, {64, 40})->SetColor(kPaperInk);
         toggle->onChange.push_back(Callback::Of(q, &NS5B_CusRefQuestion::SelectUnselectAns, &toggle->gameObject()));
         q->option.push_back(toggle);
     }

@@ -52,7 +52,8 @@ std::optional<int> NS5B_Verdicts::NumberOf(const engine::Component& who, const e
 }
 
 void NS5B_Verdicts::Mark(engine::Sprite* sprite, bool chosen) {
-    if (sprite) sprite->SetColor(chosen ? engine::Color{0, 1, 0, 1} : engine::Color::White());
+    // A green tint that leaves the picture readable.
+    if (sprite) sprite->SetColor(chosen ? engine::Color{0.6f, 1, 0.6f, 1} : engine::Color::White());
 }
 
 bool NS5B_Verdicts::SameChoice(std::vector<int> chosen, const std::vector<int>& ans) {

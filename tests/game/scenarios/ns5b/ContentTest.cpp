@@ -73,4 +73,18 @@ TEST(NS5BContentTest, TheBriefNamesTheExercisesAsTheyAreScored) {
     EXPECT_EQ(named, scored);
 }
 
+// The nurse's lines after the exercises are the rationales the debrief shows for them.
+TEST(NS5BContentTest, TheExercisesRationalesInTheStoryAreTheQuizDocumentsOwn) {
+    pugi::xml_document quiz, graph;
+    ASSERT_TRUE(quiz.load_file(ContentPath("XML/NS5B_Quiz.xml").c_str()));
+    ASSERT_TRUE(graph.load_file(ContentPath("graphs/NS5B.scxml").c_str()));
+    std::set<std::string> lines;
+    for (auto a : graph.select_nodes("//call[@op='ShowDialog_Nurse_Next_NoBack']/arg")) lines.insert(a.node().attribute("value").value());
+    for (const char* id : {"Perfusion", "Artery", "Anaphylaxis"}) {
+        pugi::xpath_node why = quiz.select_node((std::string("//Exercise[ID='") + id + "']/Rationale").c_str());
+        ASSERT_TRUE(why) << id;
+        EXPECT_EQ(lines.count(why.node().text().get()), 1u) << id;
+    }
+}
+
 }  // namespace
