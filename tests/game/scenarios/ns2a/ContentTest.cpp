@@ -74,8 +74,8 @@ TEST(NS2AContent, TheCaseNoteGivesNews2SixAndGlasgowBlatchfordFourteenAsTheQuizz
     EXPECT_EQ(Number(q3, "Hb (\\d+) g/L"), hb);
 
     pugi::xml_document brief;
-    ASSERT_TRUE(brief.load_string(Read("XML/NS2A_PreBrief.xml").c_str()));
-    std::string handover = brief.child("PreBrief").child("Background").text().get();
+    ASSERT_TRUE(brief.load_string(Read("XML/NS2A_Brief.xml").c_str()));
+    std::string handover = brief.child("Brief").child("Background").text().get();
     EXPECT_EQ(Number(handover, "Hb (\\d+) g/L"), hb);
     EXPECT_EQ(Number(handover, "urea ([\\d.]+) mmol/L"), urea);
 }
