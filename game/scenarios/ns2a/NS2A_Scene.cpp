@@ -86,22 +86,23 @@ ContentField Indexes(std::string path, int count) {
 NS2A_QuizDragDrop* DropExercise(PanelBuilder& ui, GameObject* uiRoot, const ExerciseContent& words) {
     GameObject* root = ui.Page("DropExercise", uiRoot, kExerciseDepth);
     root->SetActive(false);
-    ui.AddSprite("Card", "panel_exercise", {1000, 500}, 0, root, {0, 95});
-    ui.AddLabel("Instruction", words.Text("DropExercise/Instruction"), 26, 1, root, {0, 305}, {960, 40});
-    GameObject* items = ui.Object("Items", root, {-230, 235});
+    ui.AddSprite("Card", "panel_exercise", {1000, 560}, 0, root, {0, 65});
+    ui.AddLabel("Instruction", words.Text("DropExercise/Instruction"), 26, 1, root, {0, 310}, {960, 40});
+    GameObject* items = ui.Object("Items", root, {-230, 250});
     auto* grid = items->AddComponent<engine::Grid>();
     grid->arrangement = engine::Grid::Arrangement::Vertical;
-    grid->cellHeight = 74;
+    grid->cellHeight = 70;
     for (int i = 0; i < kDropItems; ++i) {
-        engine::Sprite* card = ui.AddSprite(Num(i), "item_card", {400, 64}, 3, items);
+        engine::Sprite* card = ui.AddSprite(Num(i), "item_card", {400, 60}, 3, items);
         card->gameObject().AddComponent<engine::DragDropItem>();
         card->raycastTarget = true;
         ui.Caption(card, words.Text("DropExercise/Item" + Num(i + 1)), 22);
     }
-    engine::Sprite* area = ui.AddSprite("ChartDropArea", "risk_chart", {300, 380}, 1, root, {270, 75});
+    // The chart with its title above it, on the card.
+    ui.AddLabel("AreaTitle", words.Text("DropExercise/Area"), 24, 1, root, {270, 255}, {300, 40});
+    engine::Sprite* area = ui.AddSprite("ChartDropArea", "risk_chart", {280, 372}, 1, root, {270, 40});
     area->raycastTarget = true;
     area->gameObject().AddComponent<engine::DropSurface>();
-    ui.AddLabel("AreaTitle", words.Text("DropExercise/Area"), 24, 2, &area->gameObject(), {0, 150}, {260, 40});
     auto* quiz = root->AddComponent<NS2A_QuizDragDrop>();
     quiz->correctIdxs = words.Ints("DropExercise/Correct");
     quiz->dropArea = &area->gameObject();
@@ -163,10 +164,10 @@ NS2A_QuizStomach* StomachExercise(PanelBuilder& ui, GameObject* uiRoot, const Ex
     GameObject* root = ui.Page("StomachExercise", uiRoot, kExerciseDepth);
     root->SetActive(false);
     auto* quiz = root->AddComponent<NS2A_QuizStomach>();
-    ui.AddSprite("Card", "panel_exercise", {1000, 540}, 0, root, {0, 80});
-    ui.AddLabel("Instruction", words.Text("StomachExercise/Instruction"), 26, 1, root, {0, 315}, {960, 40});
-    Vec2 centre{-150, 50};
-    GameObject* picture = &ui.AddSprite("Picture", "stomach", {kStomachPicture.x, kStomachPicture.y * 0.9f}, 1, root, centre)->gameObject();
+    ui.AddSprite("Card", "panel_exercise", {1000, 590}, 0, root, {0, 55});
+    ui.AddLabel("Instruction", words.Text("StomachExercise/Instruction"), 26, 1, root, {0, 320}, {960, 40});
+    Vec2 centre{-150, 35};
+    GameObject* picture = &ui.AddSprite("Picture", "stomach", kStomachPicture, 1, root, centre)->gameObject();
     for (int i = 0; i < kSpots; ++i) {
         Vec3 at = words.Position("StomachExercise/Spot" + Num(i + 1));
         quiz->btns.emplace_back(ui.AddButton("Spot" + Num(i), "", {56, 56}, 3, picture, {at.x, at.y}, {}, "hotspot"));
