@@ -8,6 +8,8 @@
 #include <future>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "servers/courseware/Courseware.h"
 #include "servers/courseware/InstructorView.h"
 
@@ -55,9 +57,12 @@ struct Fixture {
                         add("{\"time\":" + std::to_string(t += 9) + ",\"kind\":\"try\"," + item + ",\"try\":2,\"correct\":" +
                             ((i + k) % 2 ? "true" : "false") + "}");
                 }
+                // As the attempt page stores it: with its items' points worked out.
+                std::string points =
+                    courseware::InstructorView::ItemPoints(*ward::AttemptLog::FromJson(nlohmann::json::parse("[" + log + "]")));
                 store->PutAttempt({batch[i].type, batch[i].studentId, 100, 140, 1000 + i,
                                    "{\"log\":[" + log + "],\"reflection\":\"I would call for help sooner.\"}",
-                                   batch[i].createdMs + 1, batch[i].id});
+                                   batch[i].createdMs + 1, batch[i].id, points});
             }
         }
         store->PutAccount({"lee@example.edu", "Lee", "x", false, "instructor"});

@@ -71,14 +71,16 @@ bool PlainText(std::string_view s, std::size_t maxBytes) {
 
 // What the app sends: {"log": [entries as AttemptLog writes them], "reflection": "...",
 // "recordId": the id the record's save reply gave}, the last two optional. Empty when it reads,
-// else what is wrong; `recordId` is 0 when absent.
-std::string CheckAttempt(const std::string& body, std::int64_t& recordId) {
+// else what is wrong; `recordId` is 0 when absent, `itemPoints` what the item analysis keeps.
+std::string CheckAttempt(const std::string& body, std::int64_t& recordId, std::string& itemPoints) {
     auto j = nlohmann::json::parse(body, nullptr, false);
     if (j.is_discarded()) return "not JSON text in UTF-8";
     if (!j.is_object() || !j.contains("log")) return "not an object with a \"log\"";
     if (!j["log"].is_array()) return "\"log\" is not a list";
     std::string error;
-    if (!ward::AttemptLog::FromJson(j["log"], &error)) return "log " + error;
+    auto log = ward::AttemptLog::FromJson(j["log"], &error);
+    if (!log) return "log " + error;
+    itemPoints = InstructorView::ItemPoints(*log);
     if (j.contains("reflection") && !j["reflection"].is_string()) return "\"reflection\" is not a text";
     recordId = 0;
     if (j.contains("recordId")) {
@@ -303,7 +305,7 @@ void Courseware::SaveAttempt(const WebRequest& request, Respond& respond) {
     a.body = std::move(f.values[4]);
     if (a.body.size() > kMaxAttempt) return respond(SaveRejected("attempt", "over 256 KB"));
     std::int64_t recordId = 0;
-    if (std::string why = CheckAttempt(a.body, recordId); !why.empty()) {
+    if (std::string why = CheckAttempt(a.body, recordId, a.itemPoints); !why.empty()) {
         LogLine("{\"event\":\"attempt_rejected\",\"reason\":" + JsonString(why) + "}");
         return respond(SaveRejected("attempt", why));
     }

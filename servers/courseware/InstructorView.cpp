@@ -215,6 +215,12 @@ void InstructorView::Run() {
     }
 }
 
+std::string InstructorView::ItemPoints(const ward::AttemptLog& log) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();  // in the order they came
+    for (auto& item : ward::DebriefReport::Items({}, log)) out[item.key] = item.points;
+    return out.dump();
+}
+
 std::string InstructorView::Html(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -515,6 +521,25 @@ std::optional<ward::AttemptLog> LogOf(const StoredAttempt& a, std::string& refle
     return ward::AttemptLog::FromJson(j["log"], &error);
 }
 
+// The points of each item an attempt shows: kept with it, or worked out from its log.
+std::optional<std::vector<std::pair<std::string, int>>> PointsOf(const StoredAttempt& a) {
+    std::vector<std::pair<std::string, int>> out;
+    if (a.itemPoints.empty()) {
+        std::string reflection, why;
+        auto log = LogOf(a, reflection, why);
+        if (!log) return std::nullopt;
+        for (auto& item : ward::DebriefReport::Items({}, *log)) out.emplace_back(item.key, item.points);
+        return out;
+    }
+    auto j = nlohmann::ordered_json::parse(a.itemPoints, nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    for (auto& [key, points] : j.items()) {
+        if (!points.is_number_integer()) return std::nullopt;
+        out.emplace_back(key, points.get<int>());
+    }
+    return out;
+}
+
 std::string ItemLabel(const ward::DebriefReport::Item& item) {
     std::string what = item.exercise ? "Exercise" : "Quiz " + item.key;
     return what + ": " + (item.question.empty() ? item.key : item.question);
@@ -559,25 +584,29 @@ WebResponse InstructorView::ItemsPage(const Visitor& v, const std::string& query
         return shares.emplace_back();
     };
     // The brief's order first; items only some attempts name follow as they first came.
-    for (const auto& key : docs.Brief().Items()) find(key).item.key = key;
+    for (const auto& key : docs.Brief().Items()) {
+        Share& s = find(key);
+        s.item.key = key, s.item.exercise = !ward::ScenarioBrief::IsQuizItem(key);
+    }
     int attempts = 0, unread = 0;
-    for (const StoredAttempt& a : store_.AttemptsOf(f)) {
-        std::string reflection, why;
-        auto log = LogOf(a, reflection, why);
-        if (!log) {
+    for (const StoredAttempt& a : store_.ItemPointsOf(f)) {
+        auto points = PointsOf(a);
+        if (!points) {
             ++unread;
             continue;
         }
         ++attempts;
-        for (auto& item : ward::DebriefReport::Items(docs.Brief(), *log)) {
-            Share& s = find(item.key);
-            if (s.item.key.empty() || s.item.question.empty()) s.item = item;
+        for (auto& [key, earned] : *points) {
+            Share& s = find(key);
+            if (s.item.key.empty()) s.item.key = key, s.item.exercise = !ward::ScenarioBrief::IsQuizItem(key);
             // As the try rule scores it: all the points at the first try, some at the second.
-            (item.points == ward::TryRule::kOffered                                  ? s.first
-             : item.points == ward::TryRule::kOffered - ward::TryRule::kCostOfWrongTry ? s.second
-                                                                                      : s.missed)++;
+            (earned == ward::TryRule::kOffered                                  ? s.first
+             : earned == ward::TryRule::kOffered - ward::TryRule::kCostOfWrongTry ? s.second
+                                                                                  : s.missed)++;
         }
     }
+    // An item of the brief an attempt did not show is missed in it.
+    for (auto& s : shares) s.missed = attempts - s.first - s.second;
     if (unread)
         LogLine("{\"event\":\"attempts_unread\",\"scenario\":" + JsonString(scenario) + ",\"count\":" +
                 std::to_string(unread) + "}");

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/scene/Resources.h"
+#include "game/flow/AttemptLog.h"
 #include "servers/courseware/HttpsServer.h"
 #include "servers/courseware/Metrics.h"
 #include "servers/courseware/SignIn.h"
@@ -50,6 +51,9 @@ public:
     static bool ReadFilter(const std::string& query, RecordFilter& filter, int& page, std::string& error);
     static std::string Html(std::string_view text);  // escaped for text and attribute values
     static std::string TokenHash(const std::string& token);  // what the store keeps of a session's token
+    // What the item analysis needs of an attempt, kept with it (StoredAttempt::itemPoints): each
+    // item it shows, with the points the debrief gives it.
+    static std::string ItemPoints(const ward::AttemptLog& log);
 
 private:
     struct Visitor {

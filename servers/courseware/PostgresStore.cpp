@@ -51,6 +51,7 @@ CREATE INDEX records_by_time ON records (created_ms DESC, id DESC);
     // type, student and score saved before they came, as an attempt without the id still does.
     R"(
 ALTER TABLE attempts ADD COLUMN record_id BIGINT;
+ALTER TABLE attempts ADD COLUMN item_points TEXT;
 CREATE INDEX records_by_student ON records (student_id, type);
 UPDATE attempts SET record_id = (SELECT r.id FROM records r WHERE r.type = attempts.type
   AND r.student_id = attempts.student_id AND r.score = attempts.score AND r.total_score = attempts.total_score
@@ -59,8 +60,13 @@ CREATE INDEX attempts_by_record ON attempts (record_id);
 )",
 };
 
+// The log only where the points were not worked out when it was stored.
+constexpr const char* kItemPointsColumns =
+    "SELECT type, student_id, record_date_ms, score, total_score, CASE WHEN item_points IS NULL THEN body ELSE '' END,"
+    " created_ms, COALESCE(record_id, 0), COALESCE(item_points, '')";
 constexpr const char* kAttemptColumns =
-    "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms, COALESCE(record_id, 0)";
+    "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms, COALESCE(record_id, 0),"
+    " COALESCE(item_points, '')";
 
 // As in the SQLite store: $1 type, $2 group, $3 year, $4 part of the name, $5 from, $6 before.
 std::string Filtered(const char* select, const char* rest) {
@@ -217,12 +223,13 @@ public:
                         0);
         reader_.Prepare("removal_mark", "SELECT COALESCE(MAX(seq), 0) FROM removals", 0);
         writer_.Prepare("put_attempt",
-                        "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms, record_id)"
-                        " VALUES ($1, $2, $3::bigint, $4::integer, $5::integer, $6, $7::bigint, NULLIF($8::bigint, 0))"
+                        "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms, record_id,"
+                        " item_points) VALUES ($1, $2, $3::bigint, $4::integer, $5::integer, $6, $7::bigint,"
+                        " NULLIF($8::bigint, 0), NULLIF($9, ''))"
                         " ON CONFLICT (type, student_id, record_date_ms) DO UPDATE SET score = EXCLUDED.score,"
                         " total_score = EXCLUDED.total_score, body = EXCLUDED.body, created_ms = EXCLUDED.created_ms,"
-                        " record_id = EXCLUDED.record_id",
-                        8);
+                        " record_id = EXCLUDED.record_id, item_points = EXCLUDED.item_points",
+                        9);
         reader_.Prepare("attempts", (std::string(kAttemptColumns) + " FROM attempts ORDER BY id").c_str(), 0);
         reader_.Prepare("find_record",
                         "SELECT id, type, student_id, student_name, student_year, tutorial_group, score, total_score,"
@@ -236,7 +243,7 @@ public:
                         (std::string(kAttemptColumns) + " FROM attempts WHERE record_id = $1::bigint ORDER BY id DESC LIMIT 1").c_str(),
                         1);
         reader_.Prepare("attempts_of",
-                        (std::string(kAttemptColumns) +
+                        (std::string(kItemPointsColumns) +
                          " FROM attempts WHERE id IN (SELECT MAX(id) FROM attempts WHERE record_id IN (" +
                          Filtered("SELECT id", "") + ") GROUP BY record_id) ORDER BY record_id")
                             .c_str(),
@@ -412,7 +419,7 @@ public:
         std::string date = std::to_string(a.recordDateMs), score = std::to_string(a.score), total = std::to_string(a.totalScore),
                     created = std::to_string(a.createdMs);
         std::string record = std::to_string(a.recordId);
-        PQclear(writer_.Run("put_attempt", {&a.type, &a.studentId, &date, &score, &total, &a.body, &created, &record}));
+        PQclear(writer_.Run("put_attempt", {&a.type, &a.studentId, &date, &score, &total, &a.body, &created, &record, &a.itemPoints}));
     }
 
     static std::vector<StoredAttempt> AttemptRows(PGresult* res) {
@@ -420,7 +427,7 @@ public:
         for (int i = 0, n = PQntuples(res); i < n; ++i)
             out.push_back({Field(res, i, 0), Field(res, i, 1), std::stoi(Field(res, i, 3)), std::stoi(Field(res, i, 4)),
                            std::stoll(Field(res, i, 2)), Field(res, i, 5), std::stoll(Field(res, i, 6)),
-                           std::stoll(Field(res, i, 7))});
+                           std::stoll(Field(res, i, 7)), Field(res, i, 8)});
         PQclear(res);
         return out;
     }
@@ -458,7 +465,7 @@ public:
         return std::move(rows.front());
     }
 
-    std::vector<StoredAttempt> AttemptsOf(const RecordFilter& f) override {
+    std::vector<StoredAttempt> ItemPointsOf(const RecordFilter& f) override {
         std::lock_guard lock(readMutex_);
         std::string from = std::to_string(f.fromMs), to = std::to_string(f.toMs);
         return AttemptRows(reader_.Run("attempts_of", {&f.type, &f.group, &f.year, &f.name, &from, &to}));

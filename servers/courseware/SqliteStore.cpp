@@ -48,6 +48,7 @@ CREATE INDEX records_by_time ON records (created_ms DESC, id DESC);
     // type, student and score saved before they came, as an attempt without the id still does.
     R"(
 ALTER TABLE attempts ADD COLUMN record_id INTEGER;
+ALTER TABLE attempts ADD COLUMN item_points TEXT;
 CREATE INDEX records_by_student ON records (student_id, type);
 UPDATE attempts SET record_id = (SELECT r.id FROM records r WHERE r.type = attempts.type
   AND r.student_id = attempts.student_id AND r.score = attempts.score AND r.total_score = attempts.total_score
@@ -157,10 +158,11 @@ public:
         accounts_ = reader_.Prepare("SELECT email, family_name, password_hash, disabled, role FROM accounts ORDER BY email");
         removalMark_ = reader_.Prepare("SELECT COALESCE(MAX(seq), 0) FROM removals");
         putAttempt_ = writer_.Prepare(
-            "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms, record_id)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, NULLIF(?8, 0)) ON CONFLICT(type, student_id, record_date_ms) DO UPDATE SET"
+            "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms, record_id,"
+            " item_points) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, NULLIF(?8, 0), NULLIF(?9, ''))"
+            " ON CONFLICT(type, student_id, record_date_ms) DO UPDATE SET"
             " score = excluded.score, total_score = excluded.total_score, body = excluded.body,"
-            " created_ms = excluded.created_ms, record_id = excluded.record_id");
+            " created_ms = excluded.created_ms, record_id = excluded.record_id, item_points = excluded.item_points");
         attempts_ = reader_.Prepare((std::string(kAttemptColumns) + " FROM attempts ORDER BY id").c_str());
         findRecord_ = reader_.Prepare(
             "SELECT id, type, student_id, student_name, student_year, tutorial_group, score, total_score, created_ms"
@@ -170,7 +172,7 @@ public:
             " AND created_ms <= ?5 ORDER BY created_ms DESC, id DESC LIMIT 1");
         attemptOf_ = reader_.Prepare(
             (std::string(kAttemptColumns) + " FROM attempts WHERE record_id = ?1 ORDER BY id DESC LIMIT 1").c_str());
-        attemptsOf_ = reader_.Prepare((std::string(kAttemptColumns) +
+        attemptsOf_ = reader_.Prepare((std::string(kItemPointsColumns) +
                                        " FROM attempts WHERE id IN (SELECT MAX(id) FROM attempts WHERE record_id IN (" +
                                        Filtered("SELECT id", "") + ") GROUP BY record_id) ORDER BY record_id")
                                           .c_str());
@@ -375,6 +377,7 @@ public:
         Bind(putAttempt_, 6, a.body);
         sqlite3_bind_int64(putAttempt_, 7, a.createdMs);
         sqlite3_bind_int64(putAttempt_, 8, a.recordId);
+        Bind(putAttempt_, 9, a.itemPoints);
         writer_.Step(putAttempt_);
     }
 
@@ -417,7 +420,7 @@ public:
         return std::move(rows.front());
     }
 
-    std::vector<StoredAttempt> AttemptsOf(const RecordFilter& f) override {
+    std::vector<StoredAttempt> ItemPointsOf(const RecordFilter& f) override {
         std::lock_guard lock(readMutex_);
         BindFilter(attemptsOf_, f);
         return AttemptRows(attemptsOf_);
@@ -443,14 +446,20 @@ private:
         return r;
     }
     static constexpr const char* kAttemptColumns =
-        "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms, COALESCE(record_id, 0)";
+        "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms, COALESCE(record_id, 0),"
+    " COALESCE(item_points, '')";
+    // The log only where the points were not worked out when it was stored.
+    static constexpr const char* kItemPointsColumns =
+        "SELECT type, student_id, record_date_ms, score, total_score, CASE WHEN item_points IS NULL THEN body ELSE '' END,"
+        " created_ms, COALESCE(record_id, 0), COALESCE(item_points, '')";
     // Steps `s` to its end (and resets it): the attempts of kAttemptColumns.
     std::vector<StoredAttempt> AttemptRows(sqlite3_stmt* s) {
         std::vector<StoredAttempt> out;
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW)
             out.push_back({Text(s, 0), Text(s, 1), sqlite3_column_int(s, 3), sqlite3_column_int(s, 4),
-                           sqlite3_column_int64(s, 2), Text(s, 5), sqlite3_column_int64(s, 6), sqlite3_column_int64(s, 7)});
+                           sqlite3_column_int64(s, 2), Text(s, 5), sqlite3_column_int64(s, 6), sqlite3_column_int64(s, 7),
+                           Text(s, 8)});
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
         return out;

@@ -34,6 +34,9 @@ struct StoredAttempt {
     std::string body;               // {"log": [...], "reflection": "..."}
     std::int64_t createdMs = 0;
     std::int64_t recordId = 0;      // 0: no stored record matches
+    // Each item's points as the debrief scores them ({"1":10,"bed":5}), worked out from the log
+    // when it is stored, so the item analysis need not read every log; empty for older rows.
+    std::string itemPoints;
 };
 
 struct Account {
@@ -111,8 +114,9 @@ public:
     virtual std::optional<std::int64_t> MatchRecord(const StoredAttempt& attempt, std::int64_t atMs) = 0;
     // The attempt of a record (the newest, should two name it).
     virtual std::optional<StoredAttempt> AttemptOf(std::int64_t recordId) = 0;
-    // The attempt of each record that passes `filter`, one per record, by record id.
-    virtual std::vector<StoredAttempt> AttemptsOf(const RecordFilter& filter) = 0;
+    // The attempt of each record that passes `filter`, one per record, by record id, for the
+    // item analysis: `body` is left empty where `itemPoints` is set.
+    virtual std::vector<StoredAttempt> ItemPointsOf(const RecordFilter& filter) = 0;
     // "sqlite" or "postgresql".
     virtual const char* Kind() const = 0;
 

@@ -379,6 +379,7 @@ TEST_F(Courseware, AnAttemptNamesItsRecordAndAMalformedOneIsRefusedWithWhy) {
     auto kept = courseware::OpenSqliteStore(dir / "server" / "courseware.db")->Attempts();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].recordId, anaSaved.recordId);
+    EXPECT_EQ(kept[0].itemPoints, R"({"1":10})");  // for the item analysis
     std::string out;
     ASSERT_TRUE(server->Start(&out)) << out;  // for the fixture's own stop
 }

@@ -14,6 +14,7 @@
 #include "ServerProcess.h"
 #include "TlsConnection.h"
 #include "servers/courseware/Admin.h"
+#include "servers/courseware/InstructorView.h"
 #include "servers/courseware/Store.h"
 
 namespace {
@@ -333,7 +334,9 @@ TEST_F(InstructorView, ASessionEndsAfterItsIdleTimeAndWhenTheAccountLosesItsRole
 // Attempts behind the first 20 NS1A records (i = id - 1): quiz 1 right at the first try when
 // i % 3 is 0, at the second when 1, missed when 2; quiz 2 right at once for even i and never
 // shown for odd; the bed exercise wrong then right when i % 4 is 0, else right at once. Record
-// 21's attempt does not read (stored before the page checked what it keeps).
+// 21's attempt does not read (stored before the page checked what it keeps). The even ones carry
+// their items' points as the server works them out when it stores an attempt; the odd ones, as
+// rows from before, only their logs.
 class InstructorAttempts : public InstructorView {
 protected:
     static constexpr const char* kReflection = "<script>alert(1)</script> =HYPERLINK(\"http://x.example/\",\"see\")";
@@ -357,7 +360,9 @@ protected:
             tryAt({{"exercise", "bed"}}, 1, i % 4 != 0);
             if (i % 4 == 0) tryAt({{"exercise", "bed"}}, 2, true);
             nlohmann::json body = {{"log", log}, {"reflection", i == 0 ? kReflection : "Call sooner."}};
-            store->PutAttempt({"Challenge1A", "s" + std::to_string(i), 100 + i % 40, 140, 1000 + i, body.dump(), 2000 + i, i + 1});
+            std::string points = i % 2 ? "" : courseware::InstructorView::ItemPoints(*ward::AttemptLog::FromJson(log));
+            store->PutAttempt({"Challenge1A", "s" + std::to_string(i), 100 + i % 40, 140, 1000 + i, body.dump(), 2000 + i, i + 1,
+                               points});
         }
         store->PutAttempt({"Challenge1A", "s20", 120, 140, 1020, R"({"log": 5})", 2020, 21});
     }

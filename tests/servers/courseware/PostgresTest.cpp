@@ -306,7 +306,7 @@ INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body
     EXPECT_EQ(store->AttemptOf(3)->recordDateMs, 4900);
     courseware::RecordFilter f;
     f.fromMs = 1500;
-    EXPECT_EQ(store->AttemptsOf(f).size(), 2u);
+    EXPECT_EQ(store->ItemPointsOf(f).size(), 2u);
     courseware::StoredAttempt late{"Challenge1A", "s1", 100, 140, 7000, "{\"log\": []}", 7001};
     EXPECT_EQ(store->MatchRecord(late, 4999), 1);
     late.recordId = 3;

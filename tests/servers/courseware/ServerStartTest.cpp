@@ -144,7 +144,7 @@ INSERT INTO attempts VALUES (4, 'Challenge1A', 's3', 6000, 90, 140, '{"log": []}
     courseware::RecordFilter f;
     f.type = "Challenge1A";
     f.fromMs = 1500;
-    EXPECT_EQ(store->AttemptsOf(f).size(), 2u);  // records 2 and 3
+    EXPECT_EQ(store->ItemPointsOf(f).size(), 2u);  // records 2 and 3
     // And the link an attempt without the id gets now is the same rule.
     courseware::StoredAttempt late{"Challenge1A", "s1", 100, 140, 7000, "{\"log\": []}", 7001};
     EXPECT_EQ(store->MatchRecord(late, 4999), 1);
