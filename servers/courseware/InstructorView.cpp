@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -578,15 +579,16 @@ WebResponse InstructorView::ItemsPage(const Visitor& v, const std::string& query
         int first = 0, second = 0, missed = 0;
     };
     std::vector<Share> shares;
+    // By key too: a forged log may name thousands of items.
+    std::unordered_map<std::string, std::size_t> at;
     auto find = [&](const std::string& key) -> Share& {
-        for (auto& s : shares)
-            if (s.item.key == key) return s;
-        return shares.emplace_back();
+        auto [it, added] = at.emplace(key, shares.size());
+        if (added) shares.emplace_back().item.key = key;
+        return shares[it->second];
     };
     // The brief's order first; items only some attempts name follow as they first came.
     for (const auto& key : docs.Brief().Items()) {
-        Share& s = find(key);
-        s.item.key = key, s.item.exercise = !ward::ScenarioBrief::IsQuizItem(key);
+        find(key).item.exercise = !ward::ScenarioBrief::IsQuizItem(key);
     }
     int attempts = 0, unread = 0;
     for (const StoredAttempt& a : store_.ItemPointsOf(f)) {
@@ -598,7 +600,7 @@ WebResponse InstructorView::ItemsPage(const Visitor& v, const std::string& query
         ++attempts;
         for (auto& [key, earned] : *points) {
             Share& s = find(key);
-            if (s.item.key.empty()) s.item.key = key, s.item.exercise = !ward::ScenarioBrief::IsQuizItem(key);
+            s.item.exercise = !ward::ScenarioBrief::IsQuizItem(key);
             // As the try rule scores it: all the points at the first try, some at the second.
             (earned == ward::TryRule::kOffered                                  ? s.first
              : earned == ward::TryRule::kOffered - ward::TryRule::kCostOfWrongTry ? s.second
@@ -622,7 +624,9 @@ WebResponse InstructorView::ItemsPage(const Visitor& v, const std::string& query
     for (Share& s : shares) {
         int n = s.first + s.second + s.missed;
         if (n == 0) continue;
-        ward::DebriefReport::Describe(s.item, scenario, docs.Brief(), docs.quiz ? &*docs.quiz : nullptr);
+        // An exercise the brief does not know is shown by its name, without a log line per view.
+        if (s.item.exercise && !docs.Brief().FindExercise(s.item.key)) s.item.question = s.item.key;
+        else ward::DebriefReport::Describe(s.item, scenario, docs.Brief(), docs.quiz ? &*docs.quiz : nullptr);
         // Rounded on the running sum, so the three widths always fill the bar.
         int w1 = (200 * s.first + n) / (2 * n), w12 = (200 * (s.first + s.second) + n) / (2 * n);
         int widths[] = {w1, w12 - w1, 100 - w12};
