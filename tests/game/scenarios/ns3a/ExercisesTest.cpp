@@ -53,9 +53,11 @@ TEST_F(BodyTest, ScoresTenFiveOrNothingAndNeverTakesPointsAway) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
+        flow->SetRunningFSM(&echo->gameObject());  // a fresh run: the exercise offers its 10 again
         quiz->Show();
         Frames(1);
         int before = score();
+        int totalBefore = Global("totalScore");
         echo->SendEvent("BackAction");
         Frames(1);
         for (std::size_t i = 0; i < c.attempts.size(); ++i) {
@@ -64,8 +66,16 @@ TEST_F(BodyTest, ScoresTenFiveOrNothingAndNeverTakesPointsAway) {
             Frames(1);
         }
         EXPECT_EQ(score() - before, c.points);
+        EXPECT_EQ(Global("totalScore") - totalBefore, 10);
         EXPECT_FALSE(quiz->gameObject().activeSelf());
         EXPECT_EQ(Last(), "ActionDone");
+        // Every judgement is a try of "body" in the attempt log, so the debrief scores it alike.
+        std::vector<bool> tries;
+        ward::AttemptLog attempt = flow->currentAttempt();
+        for (const auto& e : attempt.Entries())
+            if (e.kind == "try" && e.what == "body") tries.push_back(e.correct);
+        ASSERT_EQ(tries.size(), c.attempts.size());
+        EXPECT_EQ(tries.back(), c.points > 0);
     }
 }
 
@@ -133,6 +143,18 @@ TEST_F(BodyTest, AnswersAndLinesOutOfRangeAreCheckedNotTrusted) {
     Dismiss("");  // an empty line, whose dismissal still judges
     Dismiss(kRight);
     EXPECT_EQ(Last(), "ActionDone");
+
+    // No answer left: any pick would be right, so the exercise is skipped, offered and missed.
+    flow->SetRunningFSM(&echo->gameObject());
+    echo->SendEvent("BackAction");
+    int before = score(), totalBefore = Global("totalScore");
+    quiz->answers = {40};
+    quiz->Show();
+    Frames(1);
+    EXPECT_FALSE(quiz->gameObject().activeSelf());
+    EXPECT_EQ(Last(), "ActionDone");
+    EXPECT_EQ(score(), before);
+    EXPECT_EQ(Global("totalScore") - totalBefore, 10);
 }
 
 TEST_F(BodyTest, TheScrollBarMovesTheChartFromTopToBottom) {
