@@ -38,6 +38,9 @@ void NS3A_BodyQuizControl::OnEnable() {
     totalAnswer = static_cast<int>(answers.size());
     chance = 2;
     Reset();
+    // Each showing starts at the head, where the assessment starts.
+    if (scrollBar) scrollBar->SetValue(1, false);
+    OnChange_ScrollBar();
 }
 
 void NS3A_BodyQuizControl::Show() {

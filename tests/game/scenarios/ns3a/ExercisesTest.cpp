@@ -30,9 +30,12 @@ protected:
         Frames(1);
     }
     std::string SpotPath(int n) { return std::string(kBody) + "/ChartWindow/Chart/Spot" + std::to_string(n); }
+    // The window looks at the head; the toes need the chart moved up.
+    void Reach(int n) { quiz->scrollBar->SetValue(n == 11 ? 0.0f : 1.0f); }
     // Picks each spot through its button and closes the nurse's line about it.
     void Pick(const std::vector<int>& spots) {
         for (int n : spots) {
+            Reach(n);
             Tap(SpotPath(n));
             Dismiss(quiz->message[static_cast<std::size_t>(n)]);
         }
@@ -101,6 +104,7 @@ TEST_F(BodyTest, TheWrongAnswerButtonPlaysItsLineAndJudgesWhenEnoughArePicked) {
     EXPECT_FALSE(Shown(kNextButton));
     // Six picks, the seventh's line replaced by the button's before it is closed.
     Pick({1, 2, 3, 5, 8, 10});
+    Reach(11);
     Tap(SpotPath(11));
     Tap(std::string(kBody) + "/WrongAnswerButton");
     Dismiss(quiz->wrongRespond);
@@ -162,6 +166,21 @@ TEST_F(BodyTest, TheScrollBarMovesTheChartFromTopToBottom) {
         quiz->scrollBar->SetValue(value);
         EXPECT_FLOAT_EQ(quiz->imageSprite->transform().localPosition().y, y);
     }
+}
+
+// The window clips the chart, which starts at the head; the thumb stands where it looks.
+TEST_F(BodyTest, TheWindowShowsTheHeadFirstAndTheBarStandsWhereItLooks) {
+    auto thumbY = [&] { return Object(std::string(kBody) + "/ScrollBar/Thumb")->transform().localPosition().y; };
+    EXPECT_TRUE(Shown(SpotPath(8)));
+    EXPECT_FALSE(Shown(SpotPath(11)));
+    EXPECT_GT(thumbY(), 0);
+    quiz->scrollBar->SetValue(0);
+    EXPECT_FALSE(Shown(SpotPath(8)));
+    EXPECT_TRUE(Shown(SpotPath(11)));
+    EXPECT_LT(thumbY(), 0);
+    auto r = driver.Tap(SpotPath(8));
+    EXPECT_FALSE(r.ok);  // a clipped spot takes no tap
+    EXPECT_EQ(quiz->selectedHotspot, 0);
 }
 
 class MonitoringTest : public wardtest::NS3ATest {
