@@ -114,7 +114,7 @@ TEST_F(NS3AStoryTest, AQuickSaveInSection2ResumesInAFreshAppAndPlaysToTheSummary
 TEST_F(NS3AStoryTest, TheClosingLineFitsTheResult) {
     const std::pair<int, const char*> cases[] = {
         {100, "Excellent work. You recognised DKA, assessed every system at risk, set his insulin safely and saw him through to recovery."},
-        {52, "Well done: his DKA was recognised and treated safely. Look again at the rationales of the steps you missed."},
+        {52, "Well done: you saw him through his DKA. Look again at the rationales of the steps you missed."},
         {51, "He has recovered, but several steps were missed today. Go through the rationales in the debrief, then try the scenario again."},
     };
     for (auto [saved, line] : cases) {
