@@ -261,7 +261,7 @@ void BuildNS3AScene(engine::Scene& scene) {
     auto* bodyWp = ward.AddWaypoint("PatientBody", b + Vec3{1.8f, 1.7f, 1.8f}, b + Vec3{0, 0.8f, -0.2f});
     auto* face2Wp = ward.AddWaypoint("Patient2Face", face2 + Vec3{0.8f, 0.7f, 0.9f}, face2);
     auto* ecgWp = ward.AddWaypoint("ECG", b + Vec3{1.5f, 1.7f, 0.6f}, b + Vec3{0.85f, 1.5f, -0.95f});
-    auto* bedWp = ward.AddWaypoint("Bed", b + Vec3{0.4f, 1.9f, 2.6f}, b + Vec3{0, 0.7f, 0});
+    auto* bedWp = ward.AddWaypoint("Bed", b + Vec3{-0.1f, 2.3f, 2.1f}, b + Vec3{0, 0.3f, 0.2f});
 
     // --- walks ------------------------------------------------------------------------------
     auto* nurseWalk = ward.staff->AddComponent<NS3A_NurseMovement>();
