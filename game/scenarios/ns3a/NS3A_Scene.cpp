@@ -33,6 +33,7 @@
 #include "game/scenarios/ns3a/NS3A_NurseMovement.h"
 #include "game/scenarios/ns3a/NS3A_SceneHandler.h"
 #include "game/ui/PanelBuilder.h"
+#include "game/ward/BedsideMonitor.h"
 #include "game/ward/ObjectVisibility.h"
 #include "game/ward/PatientFigure.h"
 #include "game/ward/PatientPoses.h"
@@ -134,6 +135,7 @@ NS3A_BodyQuizControl* BodyExercise(PanelBuilder& ui, GameObject* uiRoot, const E
 
 NS3A_ECGDragDropControl* MonitoringExercise(PanelBuilder& ui, GameObject* uiRoot, const ExerciseContent& words) {
     auto* control = MonitoringPanel<NS3A_ECGDragDropControl, NS3A_ECGDragDropSurface>(ui, uiRoot, words, kExerciseDepth);
+    control->monitor = BedsideMonitor::Build(*uiRoot, kExerciseDepth - 1);
     return control;
 }
 
@@ -258,7 +260,7 @@ void BuildNS3AScene(engine::Scene& scene) {
     auto* doctorWp = ward.AddWaypoint("Doctor", b + Vec3{2.8f, 1.6f, 1.6f}, ward.doctorBedside->transform().position() + Vec3{0, 1.5f, 0});
     auto* faceSitWp = ward.AddWaypoint("PatientFaceSit", faceSitting + Vec3{0.6f, 0.1f, 1.3f}, faceSitting);
     auto* faceLayWp = ward.AddWaypoint("PatientFaceLay", faceLying + Vec3{0.8f, 0.7f, 0.9f}, faceLying);
-    auto* bodyWp = ward.AddWaypoint("PatientBody", b + Vec3{1.8f, 1.7f, 1.8f}, b + Vec3{0, 0.8f, -0.2f});
+    auto* bodyWp = ward.AddWaypoint("PatientBody", b + Vec3{-1.3f, 1.8f, 1.7f}, b + Vec3{0, 0.8f, -0.2f});
     auto* face2Wp = ward.AddWaypoint("Patient2Face", face2 + Vec3{0.8f, 0.7f, 0.9f}, face2);
     auto* ecgWp = ward.AddWaypoint("ECG", b + Vec3{1.5f, 1.7f, 0.6f}, b + Vec3{0.85f, 1.5f, -0.95f});
     auto* bedWp = ward.AddWaypoint("Bed", b + Vec3{-0.1f, 2.3f, 2.1f}, b + Vec3{0, 0.3f, 0.2f});

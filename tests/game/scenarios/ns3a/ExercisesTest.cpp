@@ -2,10 +2,12 @@
 
 #include "NS3AFixture.h"
 #include "engine/widgets/DragDropItem.h"
+#include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollBar.h"
 #include "engine/widgets/Sprite.h"
 #include "game/scenarios/ns3a/NS3A_BodyQuizControl.h"
 #include "game/scenarios/ns3a/NS3A_ECGDragDropControl.h"
+#include "game/ward/BedsideMonitor.h"
 
 using namespace ward;
 
@@ -201,8 +203,17 @@ protected:
 
 TEST_F(MonitoringTest, EachItemShowsItsReadingAndTheLastOneEndsTheExercise) {
     echo->SendEvent("BackAction");
+    auto* monitor = control->monitor.Get();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_FALSE(monitor->isOn());
     Drop(0);
     Dismiss(NS3A_ECGDragDropControl::kReadings[0]);
+    // The bedside monitor shows the numbers of the line.
+    EXPECT_TRUE(monitor->isOn());
+    for (std::string shown : {monitor->bpLabel->text(), monitor->pulseLabel->text(), monitor->spo2Label->text()}) {
+        std::string number = shown.substr(shown.find(' ') + 1);
+        EXPECT_NE(std::string(NS3A_ECGDragDropControl::kReadings[0]).find(number), std::string::npos) << shown;
+    }
     Drop(1);
     Dismiss("BGM: 24mmol/L");
     Frames(1);
