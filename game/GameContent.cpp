@@ -18,7 +18,7 @@
 #include "game/scenarios/ns3a/NS3A_Scene.h"
 #include "game/scenarios/ns3b/NS3B_Scene.h"
 #include "game/scenarios/ns1b/NS1B_Scene.h"
-#include "game/scenarios/ns2a/NS2A_Content.h"
+#include "game/scenarios/ns2a/NS2A_Scene.h"
 #include "game/scenarios/ns2b/NS2B_Content.h"
 #include "game/scenarios/ns5b/NS5B_Scene.h"
 #include "game/records/RecordsContent.h"
@@ -44,7 +44,7 @@ void RegisterGameContent(engine::Engine& engine) {
     // Operations and exercise fields only: the scene goes on the menu with its storyline.
     RegisterNS3AContent(engine);
     RegisterNS1BContent(engine);
-    RegisterNS2AParts(engine);
+    RegisterNS2AContent(engine);
     RegisterNS2BContent(engine);
     RegisterNS5BContent(engine);
     RegisterNS5BScene(engine);

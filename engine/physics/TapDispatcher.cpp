@@ -19,10 +19,14 @@ TapDispatcher::~TapDispatcher() { engine_.input().RemoveHandler(handlerId_); }
 
 TapDispatcher& TapDispatcher::Install(Engine& engine) { return engine.Service<TapDispatcher>(); }
 
-GameObject* TapDispatcher::Pick(Vec2 screen) const {
+std::optional<RaycastHit> TapDispatcher::Hit(Vec2 screen) const {
     Camera* cam = Camera::Main(engine_);
-    if (!cam) return nullptr;
-    auto hit = Physics::Raycast(engine_, cam->ScreenPointToRay(screen), cam->farClipPlane);
+    if (!cam) return std::nullopt;
+    return Physics::Raycast(engine_, cam->ScreenPointToRay(screen), cam->farClipPlane);
+}
+
+GameObject* TapDispatcher::Pick(Vec2 screen) const {
+    auto hit = Hit(screen);
     return hit ? &hit->collider->gameObject() : nullptr;
 }
 
@@ -47,8 +51,10 @@ bool TapDispatcher::OnInput(const InputEvent& e) {
             presses_.erase(press);
             if (p.dragged || (e.position - p.at).Length() > slop) return false;
             GameObject* target = p.target.Get();
-            if (!target || Pick(e.position) != target) return false;
+            auto hit = Hit(e.position);
+            if (!target || !hit || &hit->collider->gameObject() != target) return false;
             DeliverTap(*target);
+            if (GameObject* still = p.target.Get()) tapped.Raise(Tap{still, e.position, hit->distance});
             return true;
         }
         default: return false;

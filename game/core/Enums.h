@@ -12,6 +12,8 @@ namespace ward {
 namespace Enums {
 
 enum class Scene : int { Menu = 0, NS1A = 1, NS1B = 2, NS2A = 3, NS2B = 4, NS3A = 5, NS3B = 6, NS5A = 7, NS5B = 8 };
+// The scenarios played by two students on two devices.
+constexpr bool IsTwoPlayer(Scene s) { return s == Scene::NS5A || s == Scene::NS5B; }
 enum class FlowEvent : int {
     NextAction = 0, BackAction = 1, ActionDone = 2, CorrectAnswer = 3, WrongAnswer = 4,
     OpenCaseNote = 5, CameraLookAt = 6, SceneEventDone = 7, MultiPlayerMsg = 8

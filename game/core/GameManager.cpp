@@ -62,8 +62,11 @@ void GameManager::LoadSceneConfig() {
 
 void GameManager::LoadQuickSave(engine::StateMachine& fsm) {
     auto& prefs = engine().Service<engine::Platform>().preferences();
-    std::string prefix = ToString(ManagerCenter::levelManager().currentScene());
-    bool saved = prefs.HasKey(prefix + std::string(PK::CurrentScenarioPostfix));
+    Enums::Scene scene = ManagerCenter::levelManager().currentScene();
+    std::string prefix = ToString(scene);
+    // A two-player game always starts afresh: a device resuming a section alone while its
+    // partner starts at the first would never agree with it on whose turn it is.
+    bool saved = !Enums::IsTwoPlayer(scene) && prefs.HasKey(prefix + std::string(PK::CurrentScenarioPostfix));
     fsm.GetInt("currentScenario").Set(saved ? prefs.GetInt(prefix + std::string(PK::CurrentScenarioPostfix)) : 0);
     fsm.GetInt("currentScore").Set(saved ? prefs.GetInt(prefix + std::string(PK::CurrentScorePostfix)) : 0);
     fsm.GetInt("totalScore").Set(saved ? prefs.GetInt(prefix + std::string(PK::TotalScorePostfix)) : 0);

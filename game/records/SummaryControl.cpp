@@ -172,10 +172,15 @@ void SummaryControl::OnClick_SubmitButton() {
     Enums::Scene scene = ManagerCenter::levelManager().currentScene();
     int total = GetFixedTotalScore(scene, 0);
     int score = std::min(CurrentScore(), total);
+    // Only a two-player game has a player number: the global outlives the game it was set for.
     int playerNum = 0;
-    if (auto v = engine().Service<engine::GlobalVariables>().Find("playerNum")) {
-        if (v->value().type() == engine::ValueType::Int) playerNum = v->value().AsInt();
-        else engine::Log::Warn("summary: the global \"playerNum\" is not an int; the record keeps 0");
+    if (Enums::IsTwoPlayer(scene)) {
+        auto v = engine().Service<engine::GlobalVariables>().Find("playerNum");
+        if (v && v->value().type() == engine::ValueType::Int && (v->value().AsInt() == 1 || v->value().AsInt() == 2))
+            playerNum = v->value().AsInt();
+        else
+            engine::Log::Warn("summary: the global \"playerNum\" is not 1 or 2 in the two-player scenario {}; the record keeps 0",
+                              ToString(scene));
     }
     GameRecordInfo record(id, name, GameRecordInfo::Now(), yearLabel ? yearLabel->text() : std::string(),
                           classLabel ? classLabel->text() : std::string(), ToString(scene), playerNum, score, total,
@@ -205,7 +210,7 @@ engine::Routine SummaryControl::SendRecord(GameRecordInfo record) {
     if (outcome.accepted()) {
         // The attempt goes with it; whatever becomes of it, the record was sent.
         GameRecord* store = Store();
-        if (auto attempt = store ? GameRecordNetwork::SendAttempt(engine(), record, std::filesystem::path(store->recordDataPath).parent_path().string())
+        if (auto attempt = store ? GameRecordNetwork::SendAttempt(engine(), record, std::filesystem::path(store->recordDataPath).parent_path().string(), outcome.recordId)
                                  : nullptr) {
             co_await engine::WaitFor{*attempt};
             GameRecordNetwork::LogAttemptReply(*attempt, record);

@@ -1,5 +1,7 @@
 #include "game/scenarios/kit/WardBeds.h"
 
+#include <cmath>
+
 #include "engine/math/Color.h"
 #include "engine/scene/GameObject.h"
 #include "game/ward/Shapes.h"
@@ -26,10 +28,16 @@ GameObject* WardBeds::Flat(engine::Engine& e, GameObject* space, const char* nam
 }
 
 GameObject* WardBeds::Raised(engine::Engine& e, GameObject* space, const char* name, float degrees) {
-    GameObject* bed = Shapes::Add(e, space, name, Primitive::Box, {0, L::kMattressTop - 0.07f, 0.3f},
-                                  {L::kBedWidth - 0.05f, 0.14f, 1.35f}, kLinen);
-    // Children of the seat: sizes relative to its scale.
-    Shapes::Add(e, bed, "Backrest", Primitive::Box, {0, 2.2f, -0.62f}, {1, 1, 0.5f}, kLinen, {-degrees, 0, 0});
+    const engine::Vec3 seat{L::kBedWidth - 0.05f, 0.14f, 1.35f};
+    GameObject* bed = Shapes::Add(e, space, name, Primitive::Box, {0, L::kMattressTop - 0.07f, 0.3f}, seat, kLinen);
+    // The back hinges at the seat's head end, on a pivot that undoes the seat's scale: a turned
+    // child of a scaled parent would be sheared nearly flat across the patient.
+    GameObject* hinge = Shapes::Pivot(e, bed, "BackrestHinge", {0, 0.5f, -0.5f});
+    hinge->transform().SetLocalScale({1 / seat.x, 1 / seat.y, 1 / seat.z});
+    const float length = 0.75f, rad = degrees * 3.14159265f / 180;
+    Shapes::Add(e, hinge, "Backrest", Primitive::Box,
+                {0, std::sin(rad) * length / 2 - seat.y / 2, -std::cos(rad) * length / 2}, {seat.x, seat.y, length}, kLinen,
+                {degrees, 0, 0});
     return bed;
 }
 

@@ -11,7 +11,7 @@ namespace ward {
 struct WardBeds {
     // "<name>" (the mattress, the object to tap or light), with the frame and the headboard.
     static engine::GameObject* Flat(engine::Engine& e, engine::GameObject* space, const char* name = "Bed1");
-    // The seat "<name>" with its "Backrest" raised by `degrees` from flat (a child of the seat).
+    // The seat "<name>" with its "Backrest" raised by `degrees` from flat (under the seat).
     static engine::GameObject* Raised(engine::Engine& e, engine::GameObject* space, const char* name = "Bed2",
                                       float degrees = 60);
 };

@@ -74,6 +74,8 @@ void NS2A_SceneHandler::QuizDragDropAttrSet(int idx) {
         engine::Log::Error("{}: no answer-matching panel; exercise {} not set", DebugName(), idx);
         return;
     }
+    // Each set is scored under its own name: "matching1", "matching2", ...
+    quizDragDropPanel->exercise = "matching" + std::to_string(idx + 1);
     quizDragDropPanel->QuizAttrSet(quizDragDropAttr[static_cast<std::size_t>(idx)]);
 }
 

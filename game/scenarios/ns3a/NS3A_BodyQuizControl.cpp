@@ -38,9 +38,20 @@ void NS3A_BodyQuizControl::OnEnable() {
     totalAnswer = static_cast<int>(answers.size());
     chance = 2;
     Reset();
+    // Each showing starts at the head, where the assessment starts.
+    if (scrollBar) scrollBar->SetValue(1, false);
+    OnChange_ScrollBar();
 }
 
-void NS3A_BodyQuizControl::Show() { gameObject().SetActive(true); }
+void NS3A_BodyQuizControl::Show() {
+    gameObject().SetActive(true);
+    if (!answers.empty()) return;
+    // With no answer any pick would be judged right: the exercise is refused, counted as
+    // offered and missed, and the story goes on.
+    engine::Log::Error("{}: no spot is an answer; the exercise is skipped", DebugName());
+    if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) flow->ScoreExercise(kExercise, false);
+    EvalScore();
+}
 
 void NS3A_BodyQuizControl::Reset() {
     selectedHotspot = 0;
@@ -98,6 +109,7 @@ void NS3A_BodyQuizControl::DialogEndCallback() {
     DialogControl* dialog = Dialog();
     bool right = std::all_of(answers.begin(), answers.end(),
                              [this](int a) { return a >= 0 && a < static_cast<int>(isSelected.size()) && isSelected[static_cast<std::size_t>(a)]; });
+    if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) flow->ScoreExercise(kExercise, right);
     // From the verdict until the next attempt or the score, picks are ignored: one more pick
     // under the verdict line would judge again and spend a chance without an answer.
     if (right) {
@@ -121,12 +133,9 @@ void NS3A_BodyQuizControl::OnWrongDialogDismiss() {
     else Reset();
 }
 
+// The points were given at the verdicts (the try rule's 10, 5 or 0 come to chance x 5).
 void NS3A_BodyQuizControl::EvalScore() {
     gate_.Final();
-    if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) {
-        flow->AddCurrentScore(std::max(chance, 0) * 5);
-        flow->AddTotalScore(10);
-    }
     gameObject().SetActive(false);
     if (ScenarioFlowManager* flow = ManagerCenter::flowManager()) flow->ActionDoneCallback();
 }

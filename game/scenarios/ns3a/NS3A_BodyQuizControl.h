@@ -2,7 +2,8 @@
 // The body-system exercise: on a body chart the student picks every body system that must be
 // assessed (the spots listed in `answers`); each pick is explained by the nurse. When as many
 // spots are picked as there are answers, the choice is judged: right, or one of the two
-// attempts spent. Scores itself 10, 5 or 0 of 10 and hides.
+// attempts spent. Each judgement is a try of the exercise "body" through the flow manager's
+// try rule (10, 5 or 0 of 10, every try in the attempt log); the exercise then hides.
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ namespace ward {
 class NS3A_BodyQuizControl : public engine::Component {
 public:
     static constexpr int kHotSpots = 12;
+    // The exercise's name in the attempt log and in the scenario's brief.
+    static constexpr const char* kExercise = "body";
     // The buttons of the spots, in the order of `hotSpots`.
     static constexpr const char* kButtons[kHotSpots] = {
         "OnClick_Eye",        "OnClick_Mouth", "OnClick_Lung", "OnClick_Heart", "OnClick_UpperLimb",        "OnClick_RadialPulse",

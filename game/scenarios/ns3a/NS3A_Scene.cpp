@@ -14,6 +14,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/DragDropItem.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Panel.h"
 #include "engine/widgets/ScrollBar.h"
 #include "engine/widgets/Sprite.h"
 #include "game/core/LevelManager.h"
@@ -22,6 +23,7 @@
 #include "game/scenarios/kit/ScenarioKit.h"
 #include "game/scenarios/kit/WardBeds.h"
 #include "game/scenarios/ns3a/NS3A_BodyQuizControl.h"
+#include "game/scenarios/ns3a/NS3A_ChartScrollBar.h"
 #include "game/scenarios/ns3a/NS3A_Continue.h"
 #include "game/scenarios/ns3a/NS3A_DoctorMovement.h"
 #include "game/scenarios/ns3a/NS3A_ECGDragDropControl.h"
@@ -31,6 +33,7 @@
 #include "game/scenarios/ns3a/NS3A_NurseMovement.h"
 #include "game/scenarios/ns3a/NS3A_SceneHandler.h"
 #include "game/ui/PanelBuilder.h"
+#include "game/ward/BedsideMonitor.h"
 #include "game/ward/ObjectVisibility.h"
 #include "game/ward/PatientFigure.h"
 #include "game/ward/PatientPoses.h"
@@ -61,7 +64,7 @@ constexpr Vec3 kBed2Offset{-3.2f, 0, 0};
 // Where the spots sit on the body chart (chart pixels, centre origin), in the order of
 // NS3A_BodyQuizControl::kButtons.
 constexpr engine::Vec2 kSpotAt[NS3A_BodyQuizControl::kHotSpots] = {
-    {-24, 486}, {0, 414}, {-50, 270}, {40, 230}, {-150, 160}, {-178, 10},
+    {22, 484},  {0, 414}, {-50, 270}, {40, 230}, {-150, 160}, {-178, 10},
     {-68, 466}, {0, 450}, {0, 536},   {0, 372},  {0, 40},     {-50, -500}};
 
 ContentField SpotAnswers() {
@@ -86,13 +89,24 @@ PanelBuilder ExerciseBuilder(GameObject& uiRoot, std::shared_ptr<const engine::A
     return PanelBuilder(uiRoot, std::move(atlas), nullptr, style);
 }
 
+// The body chart is twice as tall as its window: the window clips it, and the scroll bar moves
+// it from the feet (0) to the head (1). The card keeps clear of the score box and the notes,
+// and its button clear of the dialog box, which shows each pick's line.
+constexpr engine::Vec2 kChartSize{560, 1120};
+constexpr engine::Vec2 kChartWindowAt{-200, -40};
+constexpr float kChartWindowHeight = 560;
+
 NS3A_BodyQuizControl* BodyExercise(PanelBuilder& ui, GameObject* uiRoot, const ExerciseContent& words) {
     GameObject* root = ui.Page("BodyExercise", uiRoot, kExerciseDepth);
     root->SetActive(false);
-    ui.AddSprite("Card", "panel_exercise", {620, 600}, 0, root, {-40, 40});
-    ui.AddLabel("Instruction", words.Text("BodyExercise/Instruction"), 24, 1, root, {420, 250}, {360, 160});
-    GameObject* window = ui.Object("ChartWindow", root, {-40, 40});
-    engine::Sprite* chart = ui.AddSprite("Chart", "body_chart", {560, 1120}, 1, window);
+    ui.AddSprite("Card", "panel_exercise", {1000, 600}, 0, root, {10, -40});
+    ui.AddLabel("Instruction", words.Text("BodyExercise/Instruction"), 24, 1, root, {320, 120}, {320, 240});
+    GameObject* window = ui.Object("ChartWindow", root, kChartWindowAt);
+    auto* clip = window->AddComponent<engine::Panel>();
+    clip->SetDepth(kExerciseDepth + 1);
+    clip->SetClipping(engine::Panel::Clipping::Clip);
+    clip->SetClipRegion({0, 0}, {kChartSize.x, kChartWindowHeight});
+    engine::Sprite* chart = ui.AddSprite("Chart", "body_chart", kChartSize, 1, window);
     auto* quiz = root->AddComponent<NS3A_BodyQuizControl>();
     quiz->imageSprite = chart;
     for (int i = 0; i < NS3A_BodyQuizControl::kHotSpots; ++i) {
@@ -101,16 +115,18 @@ NS3A_BodyQuizControl* BodyExercise(PanelBuilder& ui, GameObject* uiRoot, const E
         PanelBuilder::Clickable(spot, Callback::Of(quiz, &NS3A_BodyQuizControl::SelectSpot, i));
         quiz->hotSpots.push_back(&spot->gameObject());
     }
-    engine::Sprite* track = ui.AddSprite("ScrollBar", "scrollbar_track", {20, 560}, 2, root, {270, 40});
-    auto* bar = track->gameObject().AddComponent<engine::ScrollBar>();
+    engine::Sprite* track = ui.AddSprite("ScrollBar", "scrollbar_track", {20, kChartWindowHeight}, 2, root,
+                                         {kChartWindowAt.x + kChartSize.x / 2 + 30, kChartWindowAt.y});
+    auto* bar = track->gameObject().AddComponent<NS3A_ChartScrollBar>();
     bar->direction = engine::Slider::Direction::Vertical;
-    bar->foreground = ui.AddSprite("Thumb", "scrollbar_thumb", {20, 120}, 3, &track->gameObject());
+    bar->foreground = ui.AddSprite("Thumb", "scrollbar_thumb", {20, kChartWindowHeight / 2}, 3, &track->gameObject());
+    bar->SetBarSize(kChartWindowHeight / kChartSize.y);
     engine::Handle<NS3A_BodyQuizControl> held(quiz);
     bar->changed.Subscribe([held](engine::Slider*) {
         if (held) held->OnChange_ScrollBar();
     }, quiz);
     quiz->scrollBar = bar;
-    ui.AddButton("WrongAnswerButton", words.Text("BodyExercise/WrongAnswerButton"), {300, 80}, 2, root, {420, 60},
+    ui.AddButton("WrongAnswerButton", words.Text("BodyExercise/WrongAnswerButton"), {300, 80}, 2, root, {320, -60},
                  Callback::Of(quiz, &NS3A_BodyQuizControl::OnClick_WrongAnswer), "button_exercise");
     quiz->answers = words.Checked(SpotAnswers()) ? words.Ints("BodyExercise/Answers") : std::vector<int>{};
     for (int i = 0; i < NS3A_BodyQuizControl::kHotSpots; ++i) quiz->message.push_back(words.Text(SpotLine(i)));
@@ -119,6 +135,7 @@ NS3A_BodyQuizControl* BodyExercise(PanelBuilder& ui, GameObject* uiRoot, const E
 
 NS3A_ECGDragDropControl* MonitoringExercise(PanelBuilder& ui, GameObject* uiRoot, const ExerciseContent& words) {
     auto* control = MonitoringPanel<NS3A_ECGDragDropControl, NS3A_ECGDragDropSurface>(ui, uiRoot, words, kExerciseDepth);
+    control->monitor = BedsideMonitor::Build(*uiRoot, kExerciseDepth - 1);
     return control;
 }
 
@@ -243,10 +260,10 @@ void BuildNS3AScene(engine::Scene& scene) {
     auto* doctorWp = ward.AddWaypoint("Doctor", b + Vec3{2.8f, 1.6f, 1.6f}, ward.doctorBedside->transform().position() + Vec3{0, 1.5f, 0});
     auto* faceSitWp = ward.AddWaypoint("PatientFaceSit", faceSitting + Vec3{0.6f, 0.1f, 1.3f}, faceSitting);
     auto* faceLayWp = ward.AddWaypoint("PatientFaceLay", faceLying + Vec3{0.8f, 0.7f, 0.9f}, faceLying);
-    auto* bodyWp = ward.AddWaypoint("PatientBody", b + Vec3{1.8f, 1.7f, 1.8f}, b + Vec3{0, 0.8f, -0.2f});
+    auto* bodyWp = ward.AddWaypoint("PatientBody", b + Vec3{-1.3f, 1.8f, 1.7f}, b + Vec3{0, 0.8f, -0.2f});
     auto* face2Wp = ward.AddWaypoint("Patient2Face", face2 + Vec3{0.8f, 0.7f, 0.9f}, face2);
     auto* ecgWp = ward.AddWaypoint("ECG", b + Vec3{1.5f, 1.7f, 0.6f}, b + Vec3{0.85f, 1.5f, -0.95f});
-    auto* bedWp = ward.AddWaypoint("Bed", b + Vec3{0.4f, 1.9f, 2.6f}, b + Vec3{0, 0.7f, 0});
+    auto* bedWp = ward.AddWaypoint("Bed", b + Vec3{-0.1f, 2.3f, 2.1f}, b + Vec3{0, 0.3f, 0.2f});
 
     // --- walks ------------------------------------------------------------------------------
     auto* nurseWalk = ward.staff->AddComponent<NS3A_NurseMovement>();
@@ -297,6 +314,8 @@ void BuildNS3AScene(engine::Scene& scene) {
 }
 
 void RegisterNS3AContent(engine::Engine& engine) {
+    engine.scenes().Register("NS3A", BuildNS3AScene);
+    engine.Service<SceneGraphs>().byScene["NS3A"] = "graphs/NS3A";
     auto text = [](std::string path) { return ContentField{std::move(path), ContentField::Kind::Text, {}}; };
     std::vector<ContentField> fields{text("BodyExercise/Instruction"), text("BodyExercise/WrongAnswerButton"), SpotAnswers(),
                                      text("MonitoringExercise/Instruction"), text("LearningPoint/Title"),
@@ -318,11 +337,6 @@ void RegisterNS3AContent(engine::Engine& engine) {
     NS3A_FadeControl::RegisterOperations(ops);
     NS3A_LearningPointControl::RegisterOperations(ops);
     NS3A_Continue::RegisterOperations(ops);
-}
-
-void RegisterNS3AScene(engine::Engine& engine) {
-    engine.scenes().Register("NS3A", BuildNS3AScene);
-    engine.Service<SceneGraphs>().byScene["NS3A"] = "graphs/NS3A";
 }
 
 }  // namespace ward

@@ -8,10 +8,7 @@ class Scene;
 namespace ward {
 
 void BuildNS3AScene(engine::Scene& scene);
-// The operations of the scene's components and the fields of its exercise document.
+// The scene, its graph, its operations and the fields of its exercise document.
 void RegisterNS3AContent(engine::Engine& engine);
-// The scene itself and its graph, for the menu. Not called at start-up until the storyline
-// reaches the summary; the tests register it to drive the components in the real scene.
-void RegisterNS3AScene(engine::Engine& engine);
 
 }  // namespace ward

@@ -26,7 +26,7 @@ class ManagersTest : public wardtest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        for (const char* s : {"NS1A", "NS1B"}) engine.scenes().Register(s, wardtest::SceneWithUI);
+        for (const char* s : {"NS1A", "NS1B", "NS5A", "NS5B"}) engine.scenes().Register(s, wardtest::SceneWithUI);
     }
     // The flow manager with its first frame done, in scenario `scene`.
     ScenarioFlowManager* Flow(Enums::Scene scene) {
@@ -68,6 +68,26 @@ TEST_F(ManagersTest, QuickSaveRoundTripAndFinalize) {
     flow->LoadQuickSave();
     EXPECT_EQ(Global("currentScenario"), 0);
     EXPECT_EQ(Global("currentScore"), 0);
+}
+
+// A two-player game never resumes a saved section (its partner would start at the first); its
+// save still keeps the score the summary reads.
+TEST_F(ManagersTest, TwoPlayerScenariosAlwaysStartANewGame) {
+    for (const char* id : {"NS5A", "NS5B"}) {
+        SCOPED_TRACE(id);
+        prefs().SetInt(std::string(id) + "_CurrentScenario", 3);
+        prefs().SetInt(std::string(id) + "_CurrentScore", 40);
+        prefs().SetInt(std::string(id) + "_TotalScore", 50);
+        ScenarioFlowManager* flow = Flow(*TryParseEnum<Enums::Scene>(id));
+        engine.Service<engine::GlobalVariables>().Find("currentScore")->Set(engine::Value(25));
+        flow->LoadQuickSave();
+        EXPECT_EQ(Global("currentScenario"), 0);
+        EXPECT_EQ(Global("currentScore"), 0);
+        EXPECT_EQ(Global("totalScore"), 0);
+        flow->AddCurrentScore(20);
+        flow->SaveQuickSave();
+        EXPECT_EQ(prefs().GetInt(std::string(id) + "_CurrentScore"), 20);
+    }
 }
 
 TEST_F(ManagersTest, KeepAliveOnTheFiveHundredthStepWithTheFlagSet) {

@@ -107,12 +107,12 @@ protected:
         return l ? l->color() : engine::Color::Clear();
     }
     // The scenario scene, where the graph asks for the summary at the end.
-    void EnterScenario() {
-        engine.scenes().Register("NS1A", wardtest::SceneWithUI);
+    void EnterScenario(ward::Enums::Scene scene = ward::Enums::Scene::NS1A) {
+        engine.scenes().Register(ward::ToString(scene), wardtest::SceneWithUI);
         ManagerCenter::gameManager();
-        ManagerCenter::levelManager().LoadScene(ward::Enums::Scene::NS1A);
+        ManagerCenter::levelManager().LoadScene(scene);
         Frames(2);
-        ASSERT_EQ(engine.scenes().ActiveScene().name(), "NS1A");
+        ASSERT_EQ(engine.scenes().ActiveScene().name(), ward::ToString(scene));
         ManagerCenter::flowManager();
         Frames(1);  // the flow manager publishes itself before its first frame
     }
@@ -203,6 +203,34 @@ TEST_F(RecordsPanels, SummaryKeepsSubmitsOnceAndMarksTheRecordItSent) {
     EXPECT_EQ(Text(P(kPage3, "ResultLabel")), "Send Record Success");
     for (const GameRecordInfo& r : store().recordList()) EXPECT_FALSE(r.submitted) << r.studentName;
     EXPECT_EQ(SavesWhenStopped(), 2);  // one per submission, none for the second tap
+}
+
+// The two-player scenarios' records carry the player number and their own totals; any other
+// scenario stores 0, also right after a two-player game has left the global set.
+TEST_F(RecordsPanels, TheRecordCarriesThePlayerNumberOnlyInTheTwoPlayerScenarios) {
+    struct Case {
+        ward::Enums::Scene scene;
+        int globalPlayerNum, score, total, stored;
+    };
+    for (Case c : {Case{ward::Enums::Scene::NS5A, 2, 90, 130, 2}, Case{ward::Enums::Scene::NS5B, 1, 150, 150, 1},
+                   Case{ward::Enums::Scene::NS5A, 0, 10, 130, 0}, Case{ward::Enums::Scene::NS1A, 2, 100, 140, 0}}) {
+        std::string id = ward::ToString(c.scene);
+        SCOPED_TRACE(id + " playerNum " + std::to_string(c.globalPlayerNum));
+        EnterScenario(c.scene);
+        engine.Service<engine::GlobalVariables>().Find("playerNum")->Set(engine::Value(c.globalPlayerNum));
+        prefs().SetInt(id + "_CurrentScore", c.score);
+        ShowSummary();
+        EXPECT_EQ(Text("UIRoot/Panel_Summary/Window/NewScoreLabel"), std::to_string(c.score) + " / " + std::to_string(c.total));
+        FillAndSubmit("s5", "Ana Lim");
+        ASSERT_TRUE(Until([&] { return Shown(P(kPage3, "ResultLabel")); }));
+        EXPECT_EQ(Text(P(kPage3, "ResultLabel")), "Send Record Success");
+        const GameRecordInfo& r = store().recordList()[0];
+        EXPECT_EQ(r.gameId, id);
+        EXPECT_EQ(r.score, c.score);
+        EXPECT_EQ(r.totalScore, c.total);
+        EXPECT_EQ(r.playerNum, c.stored);
+        EXPECT_TRUE(r.submitted);
+    }
 }
 
 // The attempt goes with the record it was played for: the summary's Debrief opens its report,

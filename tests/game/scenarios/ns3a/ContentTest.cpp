@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <pugixml.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "game/scenarios/ns3a/NS3A_ECGDragDropControl.h"
 
 // Places of the diabetes scenario's content that must tell the same story: the readings the
-// monitoring exercise shows and the case note, and the blood gas of the case note.
+// monitoring exercise shows and the case note, the blood gas of the case note, the lines and
+// rationales of the storyline and the quizzes, and the body chart's answers and the debrief.
 namespace {
 
 std::string ContentPath(const std::string& file) {
@@ -87,6 +91,29 @@ TEST(NS3AContent, TheStorysRationalesAndReadingsAreTheQuizDocumentsOwn) {
     // The insulin quiz's weight and rate follow the case: 0.1 units/kg/h of 1 unit/mL.
     EXPECT_NE(QuizText(quizzes, "5", "Question").find("90 kg"), std::string::npos);
     EXPECT_NE(QuizText(quizzes, "Insulin", "Rationale").find("9 mL/h"), std::string::npos);
+}
+
+// The debrief's right answer for the body chart names each answer spot (by the first word of
+// its line, "Toes and heels: ..." -> "toes") and no other spot.
+TEST(NS3AContent, TheDebriefNamesTheBodyChartsAnswers) {
+    auto words = Load("XML/NS3A_Exercises.xml");
+    auto brief = Load("XML/NS3A_Brief.xml");
+    pugi::xml_node body = words.child("NS3A_Exercises").child("BodyExercise");
+    std::set<int> answers;
+    std::istringstream in(body.child("Answers").text().get());
+    for (int a; in >> a;) answers.insert(a);
+    ASSERT_FALSE(answers.empty());
+    std::string expected = brief.select_node("/Brief/ExerciseList/Exercise[Name='body']/Expected").node().text().get();
+    ASSERT_FALSE(expected.empty());
+    for (char& c : expected) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (int spot = 0; spot < 12; ++spot) {
+        std::string line = body.child(("Spot" + std::to_string(spot)).c_str()).text().get();
+        std::string word = line.substr(0, line.find_first_of(" :"));
+        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        SCOPED_TRACE(line);
+        ASSERT_FALSE(word.empty());
+        EXPECT_EQ(expected.find(word) != std::string::npos, answers.count(spot) == 1);
+    }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include "NS3AFixture.h"
 #include "engine/widgets/DragDropItem.h"
+#include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollBar.h"
 #include "engine/widgets/Sprite.h"
 #include "game/scenarios/ns3a/NS3A_BodyQuizControl.h"
 #include "game/scenarios/ns3a/NS3A_ECGDragDropControl.h"
+#include "game/ward/BedsideMonitor.h"
 
 using namespace ward;
 
@@ -30,9 +32,12 @@ protected:
         Frames(1);
     }
     std::string SpotPath(int n) { return std::string(kBody) + "/ChartWindow/Chart/Spot" + std::to_string(n); }
+    // The window looks at the head; the toes need the chart moved up.
+    void Reach(int n) { quiz->scrollBar->SetValue(n == 11 ? 0.0f : 1.0f); }
     // Picks each spot through its button and closes the nurse's line about it.
     void Pick(const std::vector<int>& spots) {
         for (int n : spots) {
+            Reach(n);
             Tap(SpotPath(n));
             Dismiss(quiz->message[static_cast<std::size_t>(n)]);
         }
@@ -53,9 +58,11 @@ TEST_F(BodyTest, ScoresTenFiveOrNothingAndNeverTakesPointsAway) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
+        flow->SetRunningFSM(&echo->gameObject());  // a fresh run: the exercise offers its 10 again
         quiz->Show();
         Frames(1);
         int before = score();
+        int totalBefore = Global("totalScore");
         echo->SendEvent("BackAction");
         Frames(1);
         for (std::size_t i = 0; i < c.attempts.size(); ++i) {
@@ -64,8 +71,16 @@ TEST_F(BodyTest, ScoresTenFiveOrNothingAndNeverTakesPointsAway) {
             Frames(1);
         }
         EXPECT_EQ(score() - before, c.points);
+        EXPECT_EQ(Global("totalScore") - totalBefore, 10);
         EXPECT_FALSE(quiz->gameObject().activeSelf());
         EXPECT_EQ(Last(), "ActionDone");
+        // Every judgement is a try of "body" in the attempt log, so the debrief scores it alike.
+        std::vector<bool> tries;
+        ward::AttemptLog attempt = flow->currentAttempt();
+        for (const auto& e : attempt.Entries())
+            if (e.kind == "try" && e.what == "body") tries.push_back(e.correct);
+        ASSERT_EQ(tries.size(), c.attempts.size());
+        EXPECT_EQ(tries.back(), c.points > 0);
     }
 }
 
@@ -91,6 +106,7 @@ TEST_F(BodyTest, TheWrongAnswerButtonPlaysItsLineAndJudgesWhenEnoughArePicked) {
     EXPECT_FALSE(Shown(kNextButton));
     // Six picks, the seventh's line replaced by the button's before it is closed.
     Pick({1, 2, 3, 5, 8, 10});
+    Reach(11);
     Tap(SpotPath(11));
     Tap(std::string(kBody) + "/WrongAnswerButton");
     Dismiss(quiz->wrongRespond);
@@ -133,6 +149,18 @@ TEST_F(BodyTest, AnswersAndLinesOutOfRangeAreCheckedNotTrusted) {
     Dismiss("");  // an empty line, whose dismissal still judges
     Dismiss(kRight);
     EXPECT_EQ(Last(), "ActionDone");
+
+    // No answer left: any pick would be right, so the exercise is skipped, offered and missed.
+    flow->SetRunningFSM(&echo->gameObject());
+    echo->SendEvent("BackAction");
+    int before = score(), totalBefore = Global("totalScore");
+    quiz->answers = {40};
+    quiz->Show();
+    Frames(1);
+    EXPECT_FALSE(quiz->gameObject().activeSelf());
+    EXPECT_EQ(Last(), "ActionDone");
+    EXPECT_EQ(score(), before);
+    EXPECT_EQ(Global("totalScore") - totalBefore, 10);
 }
 
 TEST_F(BodyTest, TheScrollBarMovesTheChartFromTopToBottom) {
@@ -140,6 +168,21 @@ TEST_F(BodyTest, TheScrollBarMovesTheChartFromTopToBottom) {
         quiz->scrollBar->SetValue(value);
         EXPECT_FLOAT_EQ(quiz->imageSprite->transform().localPosition().y, y);
     }
+}
+
+// The window clips the chart, which starts at the head; the thumb stands where it looks.
+TEST_F(BodyTest, TheWindowShowsTheHeadFirstAndTheBarStandsWhereItLooks) {
+    auto thumbY = [&] { return Object(std::string(kBody) + "/ScrollBar/Thumb")->transform().localPosition().y; };
+    EXPECT_TRUE(Shown(SpotPath(8)));
+    EXPECT_FALSE(Shown(SpotPath(11)));
+    EXPECT_GT(thumbY(), 0);
+    quiz->scrollBar->SetValue(0);
+    EXPECT_FALSE(Shown(SpotPath(8)));
+    EXPECT_TRUE(Shown(SpotPath(11)));
+    EXPECT_LT(thumbY(), 0);
+    auto r = driver.Tap(SpotPath(8));
+    EXPECT_FALSE(r.ok);  // a clipped spot takes no tap
+    EXPECT_EQ(quiz->selectedHotspot, 0);
 }
 
 class MonitoringTest : public wardtest::NS3ATest {
@@ -160,8 +203,17 @@ protected:
 
 TEST_F(MonitoringTest, EachItemShowsItsReadingAndTheLastOneEndsTheExercise) {
     echo->SendEvent("BackAction");
+    auto* monitor = control->monitor.Get();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_FALSE(monitor->isOn());
     Drop(0);
     Dismiss(NS3A_ECGDragDropControl::kReadings[0]);
+    // The bedside monitor shows the numbers of the line.
+    EXPECT_TRUE(monitor->isOn());
+    for (std::string shown : {monitor->bpLabel->text(), monitor->pulseLabel->text(), monitor->spo2Label->text()}) {
+        std::string number = shown.substr(shown.find(' ') + 1);
+        EXPECT_NE(std::string(NS3A_ECGDragDropControl::kReadings[0]).find(number), std::string::npos) << shown;
+    }
     Drop(1);
     Dismiss("BGM: 24mmol/L");
     Frames(1);
