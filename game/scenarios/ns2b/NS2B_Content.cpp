@@ -8,7 +8,9 @@
 #include "game/scenarios/ns2b/NS2B_PanelSound.h"
 #include "game/scenarios/ns2b/NS2B_QuizCleanWoundCircular.h"
 #include "game/scenarios/ns2b/NS2B_QuizCleanWoundDiagonal.h"
+#include "game/scenarios/ns2b/NS2B_QuizHotSpotNurse.h"
 #include "game/scenarios/ns2b/NS2B_QuizImgRef.h"
+#include "game/scenarios/ns2b/NS2B_QuizRemovePatientItm.h"
 #include "game/scenarios/ns2b/NS2B_QuizSelection.h"
 
 namespace ward {
@@ -23,6 +25,8 @@ void RegisterNS2BContent(engine::Engine& engine) {
     NS2B_QuizSelection::RegisterOperations(ops);
     NS2B_QuizDragImg::RegisterOperations(ops);
     NS2B_QuizImgRef::RegisterOperations(ops);
+    NS2B_QuizHotSpotNurse::RegisterOperations(ops);
+    NS2B_QuizRemovePatientItm::RegisterOperations(ops);
 }
 
 }  // namespace ward
