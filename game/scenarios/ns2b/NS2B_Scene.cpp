@@ -86,7 +86,7 @@ NS2B_QuizImgRef* ImgRef(PanelBuilder& ui, GameObject* uiRoot) {
     GameObject* root = ui.Object("ImgRef", uiRoot);
     auto* quiz = root->AddComponent<NS2B_QuizImgRef>();
     // Moved over the question's thumbnail when the question shows.
-    quiz->mcqRefMarker = ui.AddSprite("Marker", "marker_ring", {28, 28}, 8, root);
+    quiz->mcqRefMarker = ui.AddSprite("Marker", "marker_ring", {36, 36}, 8, root);
     quiz->mcqRefMarker->gameObject().SetActive(false);
     quiz->showRefMarker = true;
     return quiz;
@@ -114,7 +114,7 @@ NS2B_PanelImgAnim* ImgAnim(PanelBuilder& ui, GameObject* uiRoot, const ExerciseC
     ui.AddSprite("Card", "panel_exercise", {900, 640}, 1, root, {0, 0});
     auto* panel = root->AddComponent<NS2B_PanelImgAnim>();
     panel->lblHeading = ui.AddLabel("Heading", "", 30, 2, root, {0, 270}, {840, 50});
-    panel->imgSprite = ui.Picture("Picture", {440, 440}, 2, root, {0, 20});
+    panel->imgSprite = ui.AddSprite("Picture", "", {440, 440}, 2, root, {0, 20});
     panel->btnContinue = ui.AddButton("ContinueButton", words.Text("Pictures/ContinueButton"), {240, 70}, 3, root, {0, -260},
                                       Callback::Of(panel, &NS2B_PanelImgAnim::OnBtnContinue), "button_exercise");
     root->SetActive(false);
@@ -127,13 +127,14 @@ NS2B_PanelImgDesc* ImgDesc(PanelBuilder& ui, GameObject* uiRoot, const ExerciseC
     ui.Blocker(root, nullptr, 0.4f);
     ui.AddSprite("Card", "panel_exercise", {1100, 600}, 1, root, {0, 0});
     auto* panel = root->AddComponent<NS2B_PanelImgDesc>();
-    panel->imgSprite = ui.Picture("Picture", {420, 420}, 2, root, {-280, 30});
-    GameObject* scroll = ui.Object("Scroll", root, {240, 40});
+    panel->imgSprite = ui.AddSprite("Picture", "", {400, 400}, 2, root, {-280, 50});
+    // The scroll view goes back to the panel's centre each time it shows; its text sits right.
+    GameObject* scroll = ui.Object("Scroll", root);
     auto* clip = scroll->AddComponent<engine::Panel>();
     clip->SetDepth(kExerciseDepth + 1);
     panel->scrollViewQuestion = scroll->AddComponent<engine::ScrollView>();
-    panel->lblDescription = ui.AddLabel("Description", "", 24, 2, scroll, {0, 0}, {480, 440}, engine::Label::Alignment::Left);
-    panel->btnContinue = ui.AddButton("ContinueButton", words.Text("Pictures/ContinueButton"), {240, 70}, 3, root, {240, -240},
+    panel->lblDescription = ui.AddLabel("Description", "", 22, 2, scroll, {230, 130}, {520, 300}, engine::Label::Alignment::Left);
+    panel->btnContinue = ui.AddButton("ContinueButton", words.Text("Pictures/ContinueButton"), {240, 70}, 3, root, {-280, -235},
                                       Callback::Of(handler, &NS2B_SceneHandler::OnBtnActionDone), "button_exercise");
     root->SetActive(false);
     return panel;
@@ -238,7 +239,7 @@ void BuildNS2BScene(engine::Scene& scene) {
     // --- the beds (one shown), the patient in his own clothes and in a gown, the staff --------
     GameObject* space = ward.bedSpace;
     GameObject* bedFlat = WardBeds::Flat(e, space, "Bed1");
-    GameObject* bedInclined = WardBeds::Raised(e, space, "Bed2", 45);
+    GameObject* bedInclined = WardBeds::Raised(e, space, "Bed2");
     bedInclined->SetActive(false);
     auto* handler = ward.initializer->AddComponent<NS2B_SceneHandler>();
     TwoModelPatient::Looks looks;
@@ -251,9 +252,6 @@ void BuildNS2BScene(engine::Scene& scene) {
     looks.seatedPlace = kSeatedPlace;
     TwoModelPatient::Build(*handler, e, space, looks);
     GameObject& clothed = *handler->patientNormal;
-    for (GameObject* who : {ward.nurse, ward.doctor}) who->SetActive(true);
-    ward.nurse->transform().SetPosition(ward.nurseBedside->transform().position());
-    ward.doctor->transform().SetPosition(ward.doctorBedside->transform().position());
 
     // --- camera waypoints -------------------------------------------------------------------
     Vec3 b = ward.bed();
