@@ -55,7 +55,7 @@ namespace {
 constexpr int kSections = 3;
 constexpr int kExerciseDepth = 10;
 constexpr Vec3 kLyingPlace{0, L::kMattressTop, -0.1f};
-constexpr Vec3 kSeatedPlace{0, L::kMattressTop, -0.3f};
+constexpr Vec3 kSeatedPlace{0, L::kMattressTop, -0.08f};
 
 // The nurse's markers, in the order of their quizzes (marker i opens quiz i + 100).
 constexpr const char* kNurseAnchors[NS2B_QuizHotSpotNurse::kMarkers] = {"Abdomen", "WristR", "Mouth"};
