@@ -19,6 +19,10 @@ SceneManager::~SceneManager() = default;
 
 void SceneManager::Register(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
 
+void SceneManager::Unregister(std::string_view name) {
+    if (auto it = builders_.find(name); it != builders_.end()) builders_.erase(it);
+}
+
 bool SceneManager::IsRegistered(std::string_view name) const { return builders_.find(name) != builders_.end(); }
 
 Scene* SceneManager::GetScene(std::string_view name) const {

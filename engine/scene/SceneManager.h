@@ -37,6 +37,8 @@ public:
     ~SceneManager();
 
     void Register(std::string name, Builder builder);
+    // For a build that leaves a scene out; a loaded scene of that name stays loaded.
+    void Unregister(std::string_view name);
     bool IsRegistered(std::string_view name) const;
 
     // Builds the scene now. Returns null (and logs) for an unknown name.

@@ -74,15 +74,20 @@ void UIManager::ShowQuiz(int id, Callback correctCallback, Callback wrongCallbac
     auto doc = Document(Enums::Properties::QuizInfo);
     if (!doc) {
         Log::Error("quiz {}: no quiz document for this scene; nothing shown", id);
+        if (fullFlow_) QuizMissed(id);
         return;
     }
     auto quiz = SceneDocuments::FindQuiz(*doc, id);
-    if (!quiz) return;  // no such id, or malformed; logged by the reader
+    if (!quiz) {  // no such id, or malformed; the reader logged why
+        if (fullFlow_) QuizMissed(id);
+        return;
+    }
     activeQuizHint = quiz->hint;
     engine::Engine* e = ManagerCenter::currentEngine();
     const QuizPanels::Entry* panel = e ? e->Service<QuizPanels>().Find(quiz->type) : nullptr;
     if (!panel) {
         Log::Error("quiz {}: no panel shows quizzes of type {}; nothing shown", id, ToString(quiz->type));
+        if (fullFlow_) QuizMissed(id);
         return;
     }
     if (!panel->setupAndShow(*quiz, correctCallback, wrongCallback)) {
@@ -94,8 +99,10 @@ void UIManager::ShowQuiz(int id, Callback correctCallback, Callback wrongCallbac
     verdict_.Reset();
 }
 
-// As a third wrong answer would: the points offered, none earned, ActionDone. Without the
-// flow the graph decides, so it is only logged (by the panel and the quiz contents).
+// Whatever stopped it (no document, no such id, a quiz the reader or its panel refuses), as a
+// third wrong answer would: the points offered, none earned, ActionDone. Without the flow the
+// graph waits for a verdict, and a made-up WrongAnswer could loop in a graph that retries until
+// right, so there it is only logged.
 void UIManager::QuizMissed(int id) {
     engine::Engine* e = ManagerCenter::currentEngine();
     std::string document = e ? "XML/" + e->scenes().ActiveScene().name() + "_Quiz" : "the quiz document";

@@ -33,6 +33,7 @@ const std::map<std::string, Spec, std::less<>>& Specs() {
         {"tap3d", {1, 1, "tap3d NAME"}},
         {"gesture", {2, 1000, "gesture X,Y@SECONDS X,Y@SECONDS ..."}},
         {"back", {0, 0, "back"}},
+        {"resize", {2, 2, "resize WIDTH HEIGHT"}},
         {"frames", {1, 1, "frames N"}},
         {"wait", {1, 1, "wait SECONDS"}},
         {"wait-visible", {1, 2, "wait-visible TARGET [FRAMES|SECONDSs]"}},
@@ -155,6 +156,8 @@ std::string Check(const Script::Command& c) {
     if (c.name == "tap-at" && (!ToFloat(arg(0), f) || !ToFloat(arg(1), f))) return "X and Y must be numbers (screen pixels)";
     if (c.name == "key" && !Keys().count(arg(0))) return "unknown key \"" + arg(0) + "\"";
     if (c.name == "scroll" && !ToFloat(arg(1), f)) return "NOTCHES must be a number (positive: away from the user)";
+    if (c.name == "resize" && (!ToInt(arg(0), n) || n < 1 || !ToInt(arg(1), n) || n < 1))
+        return "WIDTH and HEIGHT must be whole numbers of pixels, 1 or more";
     if (c.name == "frames" && (!ToInt(arg(0), n) || n < 0)) return "N must be a whole number of frames, 0 or more";
     if (c.name == "wait" && (!ToFloat(arg(0), f) || f < 0)) return "SECONDS must be a number, 0 or more";
     if (c.name == "gesture") {
@@ -258,6 +261,13 @@ int Script::Play(Driver& d, std::ostream& err) const {
             }
             r = d.Gesture(points);
         } else if (c.name == "back") d.Back();
+        else if (c.name == "resize") {
+            int w = 0, h = 0;
+            ToInt(arg(0), w);
+            ToInt(arg(1), h);
+            d.engine().application().SetScreenSize(w, h);
+            d.Frames(1);  // the UI root fits itself to the new size
+        }
         else if (c.name == "frames") {
             int n = 0;
             ToInt(arg(0), n);

@@ -7,6 +7,8 @@
 #include "game/core/ManagerCenter.h"
 #include "game/core/SceneDocuments.h"
 #include "game/flow/ScenarioFlowManager.h"
+#include "game/core/Constants.h"
+#include "game/ui/ControllerManager.h"
 
 namespace ward {
 
@@ -21,6 +23,8 @@ void NS2B_QuizImgRef::ShowMcqImgRefMarker(int id, engine::Vec2 markerPos) {
     else engine::Log::Error("{}: no quiz document for quiz {}", DebugName(), id);
     const char* missing = !quiz ? "the quiz" : quiz->answerIndex < 0 ? "\"Answer\"" : quiz->image.empty() ? "\"Image\""
                                            : quiz->options.empty()                 ? "\"OptionList\"" : nullptr;
+    // The scene's question is the shared panel, made on first request after the scene loads.
+    if (!mcqRef) mcqRef = ManagerCenter::controllerManager().GetController<MCQReferenceControl>(Constants::ResourcePath::MCQReference);
     bool shown = false;
     if (missing) engine::Log::Error("{}: quiz {} cannot be shown: {} is missing", DebugName(), id, missing);
     else if (!mcqRef) engine::Log::Error("{}: no reference-picture question to show quiz {} on", DebugName(), id);
@@ -37,6 +41,9 @@ void NS2B_QuizImgRef::ShowMcqImgRefMarker(int id, engine::Vec2 markerPos) {
         return;
     }
     if (mcqRefMarker) {
+        // Over the picture the student sees: the marker's place is in the thumbnail's units.
+        engine::Sprite* thumb = mcqRef->tumbnailImageSprite.Get();
+        if (thumb && mcqRefMarker->gameObject().parent() != &thumb->gameObject()) mcqRefMarker->gameObject().SetParent(&thumb->gameObject());
         mcqRefMarker->transform().SetLocalPosition({markerPos.x, markerPos.y, 0});
         mcqRefMarker->gameObject().SetActive(showRefMarker);
     }

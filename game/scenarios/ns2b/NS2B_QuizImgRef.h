@@ -30,8 +30,8 @@ public:
     void OnMcqImgRefCorrect();
     void OnMcgImgRefWrong();
 
-    // The name its tries are scored and logged under.
-    static std::string ExerciseName(int id) { return "NS2B_QuizImgRef " + std::to_string(id); }
+    // The name its tries are scored and logged under (one word, as a brief's section lists items).
+    static std::string ExerciseName(int id) { return "NS2B_QuizImgRef_" + std::to_string(id); }
     static void RegisterOperations(engine::OperationRegistry& registry);
 
 private:

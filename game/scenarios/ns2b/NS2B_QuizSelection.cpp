@@ -37,6 +37,8 @@ void NS2B_QuizSelection::OnItmToggle(engine::GameObject* toggle) {
     itmIsToggle[index] = t && t->value();
 }
 
+void NS2B_QuizSelection::Show() { gameObject().SetActive(true); }
+
 void NS2B_QuizSelection::Eval() {
     if (!verdicts_.Open()) return;
     bool right = true;
@@ -55,6 +57,8 @@ void NS2B_QuizSelection::OnQuizDone() {
 void NS2B_QuizSelection::RegisterOperations(engine::OperationRegistry& registry) {
     using Q = NS2B_QuizSelection;
     registry.Type<Q>("NS2B_QuizSelection")
+        .Op("Show", &Q::Show)
+        .Offers(10)
         .Op("OnItmToggle", &Q::OnItmToggle)
         .Op("Eval", &Q::Eval)
         .Op("OnQuizDone", &Q::OnQuizDone);

@@ -27,6 +27,8 @@ public:
 
     // Bound on the scene to each choice's toggle: `toggle` is the toggle's object.
     void OnItmToggle(engine::GameObject* toggle);
+    // Shown by the graph; declared as offering its 10, which Eval's first check offers.
+    void Show();
     void Eval();
     void OnQuizDone();
 

@@ -166,6 +166,7 @@ TEST_F(MenuTest, SelectionMarksOneScenarioAndNextLoadsItAFrameAfterTheLoadingInd
 TEST_F(MenuTest, AScenarioThatCannotBeOpenedIsRefusedWithAPopUp) {
     engine.scenes().Register("NS1B", wardtest::SceneWithUI);
     engine.scenes().Register("NS3B", wardtest::SceneWithUI);
+    engine.scenes().Unregister("NS2B");  // as in a build without it
     engine.Service<SceneGraphs>().byScene["NS1B"] = "graphs/NoSuchGraph";
     engine.Service<SceneGraphs>().byScene["NS3B"] = "graphs/globals";  // not a graph
     StartMenu(false);

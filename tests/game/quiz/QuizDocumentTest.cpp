@@ -129,17 +129,18 @@ TEST_F(QuizDocumentTest, EachKindOpensOnItsPanel) {
     EXPECT_EQ(driver.FindPath("UIRoot/Panel_MSQ"), nullptr);  // destroyed when it closed
 }
 
-// A setup the panel refuses is logged with the document and the quiz, nothing is shown and no
-// panel is left half set up; the quiz counts as offered and missed and the graph gets its
-// ActionDone, so the scenario goes on. What the document reader already refuses stays a log line.
+// A quiz that cannot be shown (no such id, one the document reader refuses, or a setup its
+// panel refuses) is logged with the document and the quiz, nothing is shown and no panel is
+// left half set up; it counts as offered and missed and the graph gets its ActionDone, so the
+// scenario goes on.
 TEST_F(QuizDocumentTest, RefusedSetupsAreLoggedAndCountAsOfferedAndMissed) {
     struct Case {
         int id;
         const char* logged;
-        bool byPanel = true;  // refused by the panel, not already by the document reader
     };
     const Case cases[] = {
-        {10, "\"Option\" should occur at least twice", false},
+        {99, "quiz 99: no quiz has this id"},
+        {10, "\"Option\" should occur at least twice"},
         {11, "Not correct answer for the question."},  // past the options
         {12, "Not correct answer for the question."},
         {13, "Not correct answer for the question."},  // the fifth option has no row
@@ -163,20 +164,23 @@ TEST_F(QuizDocumentTest, RefusedSetupsAreLoggedAndCountAsOfferedAndMissed) {
         flow->ShowQuiz_FullFlow(c.id);
         Frames(1);
         EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << testing::PrintToString(log.Lines());
+        EXPECT_TRUE(log.Contains("quiz " + std::to_string(c.id) + " of " + document + ": could not be shown; it counts as "
+                                 "offered and missed", engine::LogLevel::Error)) << testing::PrintToString(log.Lines());
         EXPECT_EQ(PanelsShown(), 0);
         EXPECT_EQ(ui().activeQuizType, -1);
         EXPECT_EQ(driver.FindPath("UIRoot/Panel_MSQ"), nullptr);
         EXPECT_EQ(Global("currentScore"), 20);
-        if (c.byPanel) {
-            EXPECT_TRUE(log.Contains("quiz " + std::to_string(c.id) + " of " + document + ": could not be shown; it counts as "
-                                     "offered and missed", engine::LogLevel::Error)) << testing::PrintToString(log.Lines());
-            EXPECT_EQ(Global("totalScore"), 40);
-            EXPECT_EQ(ActionDones(), done + 1);
-        } else {
-            EXPECT_EQ(Global("totalScore"), 30);
-            EXPECT_EQ(ActionDones(), done);
-        }
+        EXPECT_EQ(Global("totalScore"), 40);
+        EXPECT_EQ(ActionDones(), done + 1);
     }
+    // Without the flow the graph waits for a verdict: a refusal stays a log line.
+    int before = ActionDones();
+    log.Clear();
+    flow->ShowQuiz_NoFlow(99);
+    Frames(1);
+    EXPECT_TRUE(log.Contains("quiz 99: no quiz has this id", engine::LogLevel::Error));
+    EXPECT_EQ(Global("totalScore"), 40);
+    EXPECT_EQ(ActionDones(), before);
     int done = ActionDones();
     flow->ShowQuiz_FullFlow(5);
     Frames(1);

@@ -186,7 +186,8 @@ TEST_F(QuizFlowTest, WithoutTheFlowTheGraphGetsEachVerdict) {
 }
 
 // Every request that cannot be shown still closes the open quiz first, logs why and shows
-// nothing; the panels stay usable.
+// nothing; it counts as offered and missed and the graph gets its ActionDone (a graph waiting
+// on a quiz never stalls); the panels stay usable.
 TEST_F(QuizFlowTest, RequestsThatCannotBeShown) {
     struct Case {
         int id;
@@ -202,15 +203,21 @@ TEST_F(QuizFlowTest, RequestsThatCannotBeShown) {
         flow->ShowQuiz_FullFlow(1);
         ASSERT_TRUE(QuizShown());
         log.Clear();
+        int done = ActionDones(), total = Global("totalScore"), score = Global("currentScore");
         flow->ShowQuiz_FullFlow(c.id);
         EXPECT_EQ(quiz->closes, ++closes) << c.id;
         EXPECT_FALSE(QuizShown()) << c.id;
         EXPECT_EQ(ui().activeQuizType, -1) << c.id;
         EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << c.id;
+        EXPECT_EQ(ActionDones(), done + 1) << c.id;
+        EXPECT_EQ(Global("totalScore"), total + 10) << c.id;
+        EXPECT_EQ(Global("currentScore"), score) << c.id;
     }
     ManagerCenter::gameManager()->RemoveProperty(Enums::Properties::QuizInfo);
+    int done = ActionDones();
     flow->ShowQuiz_FullFlow(1);
     EXPECT_TRUE(log.Contains("quiz 1: no quiz document", engine::LogLevel::Error));
+    EXPECT_EQ(ActionDones(), done + 1);
     SetDocument(Enums::Properties::QuizInfo, kQuizzes);
     flow->ShowQuiz_FullFlow(1);
     EXPECT_TRUE(QuizShown());
