@@ -20,11 +20,14 @@ void NS5A_BigValveMask::Start() {
 
 void NS5A_BigValveMask::OnEnable() {
     squeezing_ = false;
+    // The mask to squeeze shows with the exercise (its player runs only while it shows).
+    if (big_valve_mask) big_valve_mask->SetActive(true);
     if (big_valve_mask) NS5A_PickRelay::On(*big_valve_mask)->picked.Subscribe(this, &NS5A_BigValveMask::OnPicked);
     else engine::Log::Error("{}: no mask to squeeze is set", DebugName());
 }
 
 void NS5A_BigValveMask::OnDisable() {
+    if (big_valve_mask) big_valve_mask->SetActive(false);
     if (big_valve_mask)
         if (auto* relay = big_valve_mask->GetComponent<NS5A_PickRelay>()) relay->picked.Unsubscribe(this, &NS5A_BigValveMask::OnPicked);
 }

@@ -217,7 +217,7 @@ void BuildNS5AScene(engine::Scene& scene) {
     vitals->signDes = Lines(words, "Vitals", static_cast<int>(vitalObjects.size()));
     vitals->indexCorrectVS = words.Ints("Vitals/Right");
     vitals->numSign = static_cast<int>(words.Number("Vitals/NumSign"));
-    engine::Button* submit = ui.AddButton("SubmitButton", words.Text("Vitals/Submit"), {240, 80}, 3, vitalRoot, {480, -260},
+    engine::Button* submit = ui.AddButton("SubmitButton", words.Text("Vitals/Submit"), {240, 80}, 3, vitalRoot, {480, 200},
                                           Callback::Of(vitals, &NS5A_VitalSignControl::CheckAnswer), "button_exercise");
     vitals->submitButton = &submit->gameObject();
     submit->gameObject().SetActive(false);
