@@ -19,7 +19,7 @@
 #include "game/scenarios/ns3b/NS3B_Scene.h"
 #include "game/scenarios/ns5a/NS5A_Scene.h"
 #include "game/scenarios/ns1b/NS1B_Scene.h"
-#include "game/scenarios/ns2a/NS2A_Content.h"
+#include "game/scenarios/ns2a/NS2A_Scene.h"
 #include "game/scenarios/ns2b/NS2B_Content.h"
 #include "game/records/RecordsContent.h"
 #include "game/ui/UIConnections.h"
@@ -44,7 +44,7 @@ void RegisterGameContent(engine::Engine& engine) {
     // Operations and exercise fields only: the scene goes on the menu with its storyline.
     RegisterNS3AContent(engine);
     RegisterNS1BContent(engine);
-    RegisterNS2AParts(engine);
+    RegisterNS2AContent(engine);
     RegisterNS2BContent(engine);
     RegisterNS5AContent(engine);
     RegisterMenuContent(engine);

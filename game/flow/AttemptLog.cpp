@@ -87,11 +87,14 @@ std::optional<AttemptLog> AttemptLog::FromJson(const nlohmann::json& json, std::
             if (!hasId) return fail(i, "a quiz needs its \"id\"");
             e.what = text("type"), e.detail = std::to_string(j["id"].get<int>()), e.value = number("offered");
         } else if (e.kind == "try") {
+            bool hasExercise = !text("exercise").empty();
+            if (hasId == hasExercise) return fail(i, "a try needs a quiz \"id\" or an \"exercise\", one of them");
             if (hasId) e.detail = std::to_string(j["id"].get<int>());
-            else if (!text("exercise").empty()) e.what = text("exercise");
-            else return fail(i, "a try needs a quiz \"id\" or an \"exercise\"");
+            else e.what = text("exercise");
             e.value = number("try");
-            e.correct = j.contains("correct") && j["correct"].is_boolean() && j["correct"].get<bool>();
+            if (e.value < 1) return fail(i, "a try needs its number \"try\", 1 or more");
+            if (!j.contains("correct") || !j["correct"].is_boolean()) return fail(i, "a try needs \"correct\", true or false");
+            e.correct = j["correct"].get<bool>();
         } else if (e.kind == "score") e.what = text("which"), e.value = number("amount");
         else if (e.kind == "event") e.what = text("name");
         else return fail(i, "unknown kind \"" + e.kind + "\"");

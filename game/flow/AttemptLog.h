@@ -2,6 +2,17 @@
 // What happened in one attempt at a scenario, in order, with the simulated time: dialog lines
 // shown, quizzes and exercises with their tries and points, flow events sent to the graph.
 // Entries are made only when something happens, never per frame.
+//
+// As JSON (ToJson, and what the courseware's attempt page stores) the log is a list of objects,
+// each with "time" (seconds, a number) and "kind", and by kind:
+//   "dialog"  "speaker", "text" (shortened to 60 bytes)
+//   "quiz"    "id" (the quiz document's id), "type", "offered" (10 under the full flow, else 0)
+//   "try"     the item: "id" (a quiz) or "exercise" (its name, as the brief's ExerciseList
+//             names it), never both; "try" (1 for the first, 2 ...) and "correct" (true/false)
+//   "score"   "which", "amount"
+//   "event"   "name"
+// FromJson refuses a log that breaks this (the entry's index and what is wrong), so a try always
+// names its item and its try.
 #include <optional>
 #include <string>
 #include <vector>

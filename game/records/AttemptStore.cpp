@@ -105,8 +105,9 @@ bool AttemptStore::SetReflection(const GameRecordInfo& record, const std::string
     return false;
 }
 
-std::string AttemptStore::Body(const Attempt& a) {
+std::string AttemptStore::Body(const Attempt& a, std::int64_t recordId) {
     nlohmann::json j = {{"log", a.log.ToJson()}, {"reflection", a.reflection}};
+    if (recordId > 0) j["recordId"] = recordId;
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -3,6 +3,7 @@
 // reflection, in "GameRecord.attempts.json" beside the record file (whose format is fixed, so
 // the attempts never go into it). Rewritten whole and atomically on every change, at most one
 // attempt per record still in the store; a damaged file is moved aside as the record file is.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,8 +39,9 @@ public:
     // False (and a log line) when the record has no attempt, or the file could not be written.
     bool SetReflection(const GameRecordInfo& record, const std::string& text);
     std::optional<Attempt> Find(const GameRecordInfo& record);
-    // What the courseware's attempt page stores: {"log": [...], "reflection": "..."}.
-    static std::string Body(const Attempt& attempt);
+    // What the courseware's attempt page stores: {"log": [...], "reflection": "..."}, and
+    // "recordId" when the server gave its record one (> 0).
+    static std::string Body(const Attempt& attempt, std::int64_t recordId = 0);
     const std::vector<Attempt>& attempts();
 
 private:

@@ -13,14 +13,7 @@
 
 namespace ward {
 
-DebriefReport DebriefReport::Build(const std::string& scenario, const ScenarioBrief& brief, const DocDict* quizDocument,
-                                   const AttemptLog& attempt) {
-    DebriefReport r;
-    r.scenario = scenario;
-    r.title = brief.title;
-    r.sources = brief.sources;
-    r.reflectionQuestion = brief.reflection;
-
+std::vector<DebriefReport::Item> DebriefReport::Items(const ScenarioBrief& brief, const AttemptLog& attempt) {
     // The order items came in: first shown or first tried.
     std::vector<std::string> order;
     std::map<std::string, std::vector<Try>> tries;
@@ -28,7 +21,6 @@ DebriefReport DebriefReport::Build(const std::string& scenario, const ScenarioBr
         if (std::find(order.begin(), order.end(), key) == order.end()) order.push_back(key);
     };
     const auto& entries = attempt.Entries();
-    if (!entries.empty()) r.startTime = entries.front().time, r.endTime = entries.back().time;
     // A quiz shown without the flow (value 0) is judged by the graph, which scores the verdict
     // as an exercise of its own: it is an item only where the brief's sections name it.
     auto fullFlowQuiz = [](const AttemptLog::Entry& e) { return e.kind == "quiz" && e.value > 0; };
@@ -41,6 +33,7 @@ DebriefReport DebriefReport::Build(const std::string& scenario, const ScenarioBr
     }
     for (const auto& key : brief.Items()) seen(key);  // never reached: still offered and missed
 
+    std::vector<Item> items;
     for (const auto& key : order) {
         Item item;
         item.key = key;
@@ -51,29 +44,49 @@ DebriefReport DebriefReport::Build(const std::string& scenario, const ScenarioBr
         TryRule rule;
         for (auto& t : item.tries) item.points += rule.Try(t.correct);
         item.offered = TryRule::kOffered;
-        if (item.exercise) {
-            if (const auto* ex = brief.FindExercise(key)) {
-                item.question = ex->task;
-                item.rightAnswer = ex->expected;
-                if (quizDocument) item.rationale = SceneDocuments::FindExerciseRationale(*quizDocument, ex->rationale);
-            } else {
-                engine::Log::Warn("debrief {}: exercise \"{}\" is not in the pre-brief's ExerciseList", scenario, key);
-                item.question = key;
-            }
-        } else if (quizDocument) {
-            if (auto quiz = SceneDocuments::FindQuiz(*quizDocument, *DocumentReader::ParseInt(key))) {
-                item.question = quiz->question;
-                item.rightAnswer = SceneDocuments::RightAnswerText(*quiz);
-                // The long form's options are whole paragraphs: the report quotes the right one.
-                if (quiz->type == Enums::QuizType::MCQLong && quiz->answerIndex >= 0 &&
-                    static_cast<std::size_t>(quiz->answerIndex) < quiz->options.size())
-                    item.rightAnswer = quiz->options[static_cast<std::size_t>(quiz->answerIndex)];
-                item.rationale = quiz->rationale;
-            }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void DebriefReport::Describe(Item& item, const std::string& scenario, const ScenarioBrief& brief, const DocDict* quizDocument) {
+    if (item.exercise) {
+        if (const auto* ex = brief.FindExercise(item.key)) {
+            item.question = ex->task;
+            item.rightAnswer = ex->expected;
+            if (quizDocument) item.rationale = SceneDocuments::FindExerciseRationale(*quizDocument, ex->rationale);
+        } else {
+            engine::Log::Warn("debrief {}: exercise \"{}\" is not in the pre-brief's ExerciseList", scenario, item.key);
+            item.question = item.key;
         }
+    } else if (quizDocument) {
+        auto id = DocumentReader::ParseInt(item.key);
+        if (auto quiz = id ? SceneDocuments::FindQuiz(*quizDocument, *id) : std::nullopt) {
+            item.question = quiz->question;
+            item.rightAnswer = SceneDocuments::RightAnswerText(*quiz);
+            // The long form's options are whole paragraphs: the report quotes the right one.
+            if (quiz->type == Enums::QuizType::MCQLong && quiz->answerIndex >= 0 &&
+                static_cast<std::size_t>(quiz->answerIndex) < quiz->options.size())
+                item.rightAnswer = quiz->options[static_cast<std::size_t>(quiz->answerIndex)];
+            item.rationale = quiz->rationale;
+        }
+    }
+}
+
+DebriefReport DebriefReport::Build(const std::string& scenario, const ScenarioBrief& brief, const DocDict* quizDocument,
+                                   const AttemptLog& attempt) {
+    DebriefReport r;
+    r.scenario = scenario;
+    r.title = brief.title;
+    r.sources = brief.sources;
+    r.reflectionQuestion = brief.reflection;
+    const auto& entries = attempt.Entries();
+    if (!entries.empty()) r.startTime = entries.front().time, r.endTime = entries.back().time;
+    r.items = Items(brief, attempt);
+    for (auto& item : r.items) {
+        Describe(item, scenario, brief, quizDocument);
         r.points += item.points;
         r.offered += item.offered;
-        r.items.push_back(std::move(item));
     }
 
     auto find = [&](const std::string& key) -> const Item* {

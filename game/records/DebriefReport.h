@@ -61,6 +61,11 @@ struct DebriefReport {
     // (logged); points follow the try rule from the logged tries.
     static DebriefReport Build(const std::string& scenario, const ScenarioBrief& brief, const DocDict* quizDocument,
                                const AttemptLog& attempt);
+    // The items alone, tries and points but no texts: what the attempt shows of each quiz and
+    // exercise, in the order they came (then the brief's items never reached).
+    static std::vector<Item> Items(const ScenarioBrief& brief, const AttemptLog& attempt);
+    // The item's question, right answer and rationale from the brief and the quiz document.
+    static void Describe(Item& item, const std::string& scenario, const ScenarioBrief& brief, const DocDict* quizDocument);
     // Reads the scenario's brief and quiz document from `resources`; nothing (logged) when the
     // scenario has no valid brief.
     static std::optional<DebriefReport> ForScenario(const engine::Resources& resources, const std::string& scenario,

@@ -73,10 +73,11 @@ FormFields GameRecordNetwork::AttemptFields(const GameRecordInfo& r, const std::
 }
 
 std::shared_ptr<engine::HttpRequest> GameRecordNetwork::SendAttempt(engine::Engine& e, const GameRecordInfo& record,
-                                                                    const std::string& dataDirectory) {
+                                                                    const std::string& dataDirectory, std::int64_t recordId) {
     auto attempt = AttemptStore(dataDirectory).Find(record);
     if (!attempt) return nullptr;
-    return PostForm(e, AttemptPage, "saveAttempt" + ScenarioCode(record.gameId), AttemptFields(record, AttemptStore::Body(*attempt)));
+    return PostForm(e, AttemptPage, "saveAttempt" + ScenarioCode(record.gameId),
+                    AttemptFields(record, AttemptStore::Body(*attempt, recordId)));
 }
 
 void GameRecordNetwork::LogAttemptReply(const engine::HttpRequest& req, const GameRecordInfo& record) {
@@ -85,8 +86,18 @@ void GameRecordNetwork::LogAttemptReply(const engine::HttpRequest& req, const Ga
         return;
     }
     SaveOutcome outcome = ReadSaveReply(req);
-    if (outcome.accepted()) engine::Log::Info("courseware: the attempt of the {} record is stored with it", record.gameId);
-    else engine::Log::Warn("courseware: the attempt of the {} record was not stored: {}", record.gameId, outcome.error);
+    if (outcome.accepted()) {
+        engine::Log::Info("courseware: the attempt of the {} record is stored with it", record.gameId);
+        return;
+    }
+    // The server says why (its "reason" and "detail"); the attempt stays on the device.
+    std::string why = outcome.error;
+    if (XmlReply xml = ReadBody(req)) {
+        pugi::xml_node result = xml.document->child("root").child("result");
+        if (const char* reason = result.attribute("reason").value(); *reason) why = reason;
+        if (const char* detail = result.attribute("detail").value(); *detail) why += std::string(": ") + detail;
+    }
+    engine::Log::Warn("courseware: the attempt of the {} record was not stored: {}", record.gameId, why);
 }
 
 SaveOutcome GameRecordNetwork::ReadSaveReply(const engine::HttpRequest& r) {
@@ -108,6 +119,8 @@ SaveOutcome GameRecordNetwork::ReadSaveReply(const engine::HttpRequest& r) {
     }
     if (std::string_view(result.attribute("data").value()) == "ok") {
         out.kind = SaveOutcome::Kind::Accepted;
+        out.recordId = result.attribute("id").as_llong(0);
+        if (out.recordId < 0) out.recordId = 0;
         return out;
     }
     out.error = "Invalid XML attribute";

@@ -6,6 +6,7 @@
 // Nothing is sent (a log line, and the request fails as a lost connection would) when the field
 // key is not 16 bytes in UTF-8 or the courseware base URL is not https: the password must never
 // travel in the clear.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,9 @@ namespace ward {
 struct SaveOutcome {
     enum class Kind { Accepted, Rejected, Failed } kind = Kind::Failed;
     std::string error;
+    // Our server's id of an accepted record (its reply's "id"), which the record's attempt
+    // names; 0 when the reply has none.
+    std::int64_t recordId = 0;
     bool accepted() const { return kind == Kind::Accepted; }
 };
 
@@ -81,10 +85,11 @@ public:
     // record stands as sent.
     static constexpr std::string_view AttemptPage = "save_attempt.aspx";
     static FormFields AttemptFields(const GameRecordInfo& record, const std::string& attemptJson);
-    // The request for the attempt kept with `record` in the data directory's attempt store;
-    // null when there is none (an earlier install's record).
+    // The request for the attempt kept with `record` in the data directory's attempt store,
+    // naming the server's `recordId` when the save reply gave one; null when there is none (an
+    // earlier install's record).
     static std::shared_ptr<engine::HttpRequest> SendAttempt(engine::Engine& engine, const GameRecordInfo& record,
-                                                            const std::string& dataDirectory);
+                                                            const std::string& dataDirectory, std::int64_t recordId = 0);
     // Logs how it went; an attempt never fails its record.
     static void LogAttemptReply(const engine::HttpRequest& request, const GameRecordInfo& record);
     // How a finished save request reads (the reply's "root"/"result" "data").

@@ -44,7 +44,7 @@ engine::Routine RecordSubmission::Run(engine::Engine& engine, GameRecord& store,
                 store.Set(at, stored);
             }
             // Its attempt after it is marked; whatever becomes of the attempt, the record was sent.
-            if (auto attempt = GameRecordNetwork::SendAttempt(engine, record, std::filesystem::path(store.recordDataPath).parent_path().string())) {
+            if (auto attempt = GameRecordNetwork::SendAttempt(engine, record, std::filesystem::path(store.recordDataPath).parent_path().string(), outcome.recordId)) {
                 co_await engine::WaitFor{*attempt};
                 GameRecordNetwork::LogAttemptReply(*attempt, record);
             }

@@ -205,7 +205,7 @@ engine::Routine SummaryControl::SendRecord(GameRecordInfo record) {
     if (outcome.accepted()) {
         // The attempt goes with it; whatever becomes of it, the record was sent.
         GameRecord* store = Store();
-        if (auto attempt = store ? GameRecordNetwork::SendAttempt(engine(), record, std::filesystem::path(store->recordDataPath).parent_path().string())
+        if (auto attempt = store ? GameRecordNetwork::SendAttempt(engine(), record, std::filesystem::path(store->recordDataPath).parent_path().string(), outcome.recordId)
                                  : nullptr) {
             co_await engine::WaitFor{*attempt};
             GameRecordNetwork::LogAttemptReply(*attempt, record);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/Constants.h"
+#include "game/flow/AttemptLog.h"
 #include "servers/courseware/FormDecoder.h"
 
 namespace courseware {
@@ -43,8 +44,10 @@ const std::shared_ptr<const std::string>& SaveOk() {
     return body;
 }
 
-WebResponse SaveRejected(const char* reason) {
-    return Reply(200, kBom + "<root><result data=\"rejected\" reason=\"" + reason + "\" /></root>");
+// `detail`, when given, says what to fix (never a field's value).
+WebResponse SaveRejected(const char* reason, const std::string& detail = {}) {
+    return Reply(200, kBom + "<root><result data=\"rejected\" reason=\"" + reason + "\"" +
+                          (detail.empty() ? std::string() : " detail=\"" + XmlAttr(detail) + "\"") + " /></root>");
 }
 
 WebResponse SignInReply(const std::string& attr, const std::string& value) {
@@ -66,11 +69,26 @@ bool PlainText(std::string_view s, std::size_t maxBytes) {
     return true;
 }
 
-// What the app sends: a JSON object with the attempt's "log" list (and its reflection).
-bool ValidAttempt(const std::string& body) {
+// What the app sends: {"log": [entries as AttemptLog writes them], "reflection": "...",
+// "recordId": the id the record's save reply gave}, the last two optional. Empty when it reads,
+// else what is wrong; `recordId` is 0 when absent, `itemPoints` what the item analysis keeps.
+std::string CheckAttempt(const std::string& body, std::int64_t& recordId, std::string& itemPoints) {
     auto j = nlohmann::json::parse(body, nullptr, false);
-    return !j.is_discarded() && j.is_object() && j.contains("log") && j["log"].is_array() &&
-           (!j.contains("reflection") || j["reflection"].is_string());
+    if (j.is_discarded()) return "not JSON text in UTF-8";
+    if (!j.is_object() || !j.contains("log")) return "not an object with a \"log\"";
+    if (!j["log"].is_array()) return "\"log\" is not a list";
+    std::string error;
+    auto log = ward::AttemptLog::FromJson(j["log"], &error);
+    if (!log) return "log " + error;
+    itemPoints = InstructorView::ItemPoints(*log);
+    if (j.contains("reflection") && !j["reflection"].is_string()) return "\"reflection\" is not a text";
+    recordId = 0;
+    if (j.contains("recordId")) {
+        if (!j["recordId"].is_number_integer() || j["recordId"].get<std::int64_t>() <= 0)
+            return "\"recordId\" is not a record's id";
+        recordId = j["recordId"].get<std::int64_t>();
+    }
+    return {};
 }
 
 std::optional<int> Number(std::string_view s) {
@@ -125,7 +143,7 @@ Courseware::Courseware(Store& store, Options options)
               metrics_.Saved(ok ? Metrics::Save::Stored : Metrics::Save::Failed, records);
           }),
       signIn_(store, options_.signInThreads, options_.signInLimits),
-      instructor_(store, signIn_, topTen_, metrics_, options_.trustedProxies, options_.sessionIdle) {
+      instructor_(store, signIn_, topTen_, metrics_, options_.trustedProxies, options_.sessionIdle, options_.contentDir) {
     const auto& types = TopTen::Types();
     for (std::size_t i = 0; i < types.size(); ++i) {
         std::string cipher = aes_.EncryptBase64(types[i]);
@@ -247,11 +265,11 @@ void Courseware::SaveRecord(const WebRequest& request, Respond respond) {
     r.totalScore = *total;
     r.createdMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto shared = std::make_shared<Respond>(std::move(respond));
-    bool queued = commit_.Submit(std::move(r), [shared](bool durable) {
+    bool queued = commit_.Submit(std::move(r), [shared](bool durable, std::int64_t id) {
         if (durable) {
-            WebResponse ok;
-            ok.body = SaveOk();
-            (*shared)(std::move(ok));
+            // The id is ours: the app names the record by it when it sends the attempt behind it
+            // (an app that reads only "data" is not troubled by it).
+            (*shared)(Reply(200, kBom + "<root><result data=\"ok\" id=\"" + std::to_string(id) + "\" /></root>"));
         } else {
             (*shared)(Plain(503, "the record could not be stored; try again"));
         }
@@ -285,9 +303,23 @@ void Courseware::SaveAttempt(const WebRequest& request, Respond& respond) {
         return respond(SaveRejected("date"));
     a.recordDateMs = std::stoll(date);
     a.body = std::move(f.values[4]);
-    if (a.body.size() > kMaxAttempt || !ValidAttempt(a.body)) return respond(SaveRejected("attempt"));
+    if (a.body.size() > kMaxAttempt) return respond(SaveRejected("attempt", "over 256 KB"));
+    std::int64_t recordId = 0;
+    if (std::string why = CheckAttempt(a.body, recordId, a.itemPoints); !why.empty()) {
+        LogLine("{\"event\":\"attempt_rejected\",\"reason\":" + JsonString(why) + "}");
+        return respond(SaveRejected("attempt", why));
+    }
     a.createdMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     try {
+        if (recordId) {
+            // Only the student's own record of this scenario and score: an id is easy to guess.
+            auto r = store_.FindRecord(recordId);
+            if (!r || r->type != a.type || r->studentId != a.studentId || r->score != a.score || r->totalScore != a.totalScore)
+                return respond(SaveRejected("record", "no record " + std::to_string(recordId) + " of this scenario, student and score"));
+            a.recordId = recordId;
+        } else {
+            a.recordId = store_.MatchRecord(a, a.createdMs).value_or(0);
+        }
         store_.PutAttempt(a);
     } catch (const std::exception& e) {
         LogLine("{\"event\":\"attempt_not_stored\",\"error\":" + JsonString(e.what()) + "}");

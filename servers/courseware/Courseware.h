@@ -40,6 +40,9 @@ public:
         std::chrono::milliseconds pollInterval{1000};
         // An instructor's web session ends after this long without a request.
         std::chrono::seconds sessionIdle{1800};
+        // The scenarios' documents (briefs, quizzes) the attempt and item pages read; empty:
+        // WARDSIM_CONTENT_DIR, else the build's content folder.
+        std::string contentDir;
     };
 
     Courseware(Store& store, Options options);

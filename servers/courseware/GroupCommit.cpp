@@ -63,7 +63,7 @@ void GroupCommit::Run() {
         if (observed_)
             observed_(batch.size(), std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), ok);
         if (ok && committed_) committed_(batch);
-        for (auto& d : dones) d(ok);
+        for (std::size_t i = 0; i < dones.size(); ++i) dones[i](ok, ok ? batch[i].id : 0);
         batch.clear();
         dones.clear();
     }

@@ -13,7 +13,8 @@ namespace courseware {
 
 class GroupCommit {
 public:
-    using Done = std::function<void(bool durable)>;
+    // `id`: the record's id once durable (0 otherwise).
+    using Done = std::function<void(bool durable, std::int64_t id)>;
     // Each commit's size, time and outcome (for the metrics).
     using Observed = std::function<void(std::size_t records, double seconds, bool durable)>;
     // `committed` sees each batch after it is durable and before any answer goes out.

@@ -6,7 +6,14 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
+#include "game/core/DocumentReader.h"
+#include "game/core/ScenarioBrief.h"
+#include "game/flow/TryRule.h"
+#include "game/records/DebriefReport.h"
 #include "servers/courseware/Admin.h"
 #include "servers/courseware/Courseware.h"
 #include "servers/courseware/FormDecoder.h"
@@ -33,11 +40,23 @@ constexpr const char* kStyle = R"(body{font:15px/1.4 system-ui,sans-serif;margin
 header{background:#1f4e79;color:#fff;padding:.6em 1.2em;display:flex;gap:1.2em;align-items:center}
 header a{color:#fff}header form{margin-left:auto}main{padding:1em 1.2em}
 table{border-collapse:collapse;background:#fff;width:100%}th,td{padding:.3em .6em;border-bottom:1px solid #dde3ea;text-align:left}
-th{background:#e8eef5}td.n{text-align:right}form.filter{display:flex;flex-wrap:wrap;gap:.6em;align-items:end;margin-bottom:1em}
+th{background:#e8eef5}td.n{text-align:right;white-space:nowrap}form.filter{display:flex;flex-wrap:wrap;gap:.6em;align-items:end;margin-bottom:1em}
 label{display:flex;flex-direction:column;font-size:.85em}input,select,button{font:inherit;padding:.25em .4em}
 .error{color:#a00000;font-weight:bold}.signin{max-width:22em;margin:3em auto;background:#fff;padding:1.5em;display:flex;flex-direction:column;gap:.8em}
 nav.pages{margin:1em 0;display:flex;gap:1em}section{margin-bottom:1.5em}
+.bar{display:flex;width:18em;height:1.1em;background:#e8eef5;border:1px solid #c3ccd6}.bar span{display:block;height:100%}
+.first{background:#2e7d32}.second{background:#f2b01e}.missed{background:#c62828}.key span{display:inline-block;width:.8em;height:.8em;margin:0 .3em 0 .8em}
+ol.items>li{background:#fff;padding:.6em 1em;margin-bottom:.8em;border-left:4px solid #1f4e79}ol.items h3{margin:.2em 0;font-size:1em}
+.tries li.right{color:#1b5e20}.tries li.wrong{color:#a00000}li.missed,.notreached{color:#a00000;background:none}
+ol.timeline li.done{color:#1b5e20}.reflection{white-space:pre-wrap;background:#fff;padding:.6em 1em;border:1px solid #dde3ea}
 )";
+
+// The bars' widths as classes: the policy allows no inline style.
+std::string Widths() {
+    std::string out;
+    for (int w = 0; w <= 100; ++w) out += ".w" + std::to_string(w) + "{width:" + std::to_string(w) + "%}";
+    return out + "\n";
+}
 
 WebResponse Page(int status, std::string body, std::string extraHeaders = {}) {
     WebResponse r;
@@ -108,7 +127,7 @@ std::string Document(const std::string& title, const std::string& header, const 
 
 std::string Header(const std::string& email, const std::string& csrf) {
     return "<header><strong>wardsim results</strong><a href=\"/instructor/results\">Results</a>"
-           "<a href=\"/instructor/top10\">Top ten</a><span>" +
+           "<a href=\"/instructor/items\">Item analysis</a><a href=\"/instructor/top10\">Top ten</a><span>" +
            InstructorView::Html(email) +
            "</span><form method=\"post\" action=\"/instructor/signout\"><input type=\"hidden\" name=\"csrf\" value=\"" +
            csrf + "\"><button type=\"submit\" id=\"signout\">Sign out</button></form></header>";
@@ -119,26 +138,38 @@ std::string Query(const std::string& target) {
     return q == std::string::npos ? std::string() : target.substr(q + 1);
 }
 
+// Adds "k=v" to a query for an href (escaped for a URL, joined by an escaped "&").
+void AddToQuery(std::string& out, const std::string& k, const std::string& v) {
+    out += out.empty() ? "?" : "&amp;";
+    out += k + "=";
+    for (unsigned char c : v) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+            out += static_cast<char>(c);
+        } else {
+            char b[4];
+            std::snprintf(b, sizeof b, "%%%02X", c);
+            out += b;
+        }
+    }
+}
+
 // The query again with another page number (the filter's own values, escaped for a URL).
 std::string PageLink(const DecodedForm& form, int page) {
     std::string out;
-    auto add = [&](const std::string& k, const std::string& v) {
-        out += out.empty() ? "?" : "&amp;";
-        out += k + "=";
-        for (unsigned char c : v) {
-            if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-                out += static_cast<char>(c);
-            } else {
-                char b[4];
-                std::snprintf(b, sizeof b, "%%%02X", c);
-                out += b;
-            }
-        }
-    };
     for (auto& [k, v] : form.fields)
-        if (k != "page") add(k, v);
-    add("page", std::to_string(page));
+        if (k != "page") AddToQuery(out, k, v);
+    AddToQuery(out, "page", std::to_string(page));
     return out;
+}
+
+// The item analysis of the same scenario, group and days (the first scenario when none is chosen).
+std::string ItemsLink(const DecodedForm& form) {
+    std::string out;
+    const std::string* scenario = form.error.empty() ? form.Find("scenario") : nullptr;
+    AddToQuery(out, "scenario", scenario && !scenario->empty() ? *scenario : admin::Scenario(TopTen::Types().front()));
+    for (const char* k : {"group", "from", "to"})
+        if (const std::string* v = form.error.empty() ? form.Find(k) : nullptr; v && !v->empty()) AddToQuery(out, k, *v);
+    return "/instructor/items" + out;
 }
 
 std::string Option(const std::string& value, const std::string& selected, const std::string& label = {}) {
@@ -151,8 +182,10 @@ std::string DateOf(std::int64_t ms) { return admin::UtcText(ms).substr(0, 10); }
 }  // namespace
 
 InstructorView::InstructorView(Store& store, SignIn& signIn, const TopTen& topTen, Metrics& metrics,
-                               const TrustedProxies& proxies, std::chrono::seconds idle, int threads)
+                               const TrustedProxies& proxies, std::chrono::seconds idle, const std::string& contentDir,
+                               int threads)
     : store_(store), signIn_(signIn), topTen_(topTen), metrics_(metrics), proxies_(proxies), idle_(idle) {
+    if (!contentDir.empty()) content_.SetRoot(contentDir);
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
@@ -183,6 +216,12 @@ void InstructorView::Run() {
     }
 }
 
+std::string InstructorView::ItemPoints(const ward::AttemptLog& log) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();  // in the order they came
+    for (auto& item : ward::DebriefReport::Items({}, log)) out[item.key] = item.points;
+    return out.dump();
+}
+
 std::string InstructorView::Html(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -206,7 +245,8 @@ std::int64_t InstructorView::Now() const {
 
 void InstructorView::Handle(const WebRequest& request, Respond respond) {
     if (request.target == "/instructor/style.css") {
-        WebResponse r = Page(200, kStyle);
+        static const std::string style = kStyle + Widths();
+        WebResponse r = Page(200, style);
         r.contentType = "text/css; charset=utf-8";
         return respond(std::move(r));
     }
@@ -250,6 +290,8 @@ void InstructorView::Serve(const WebRequest& request, Respond respond) {
         if (path == "/instructor/results") return respond(Results(*visitor, Query(request.target)));
         if (path == "/instructor/results.csv") return respond(Csv(Query(request.target)));
         if (path == "/instructor/top10") return respond(TopTenPage(*visitor));
+        if (path == "/instructor/items") return respond(ItemsPage(*visitor, Query(request.target)));
+        if (path == "/instructor/attempt") return respond(AttemptPage(*visitor, Query(request.target)));
         return respond(Page(404, Document("Not found", Header(visitor->session.email, visitor->session.csrf),
                                           "<p>There is no such page.</p>")));
     } catch (const std::exception& e) {
@@ -389,7 +431,8 @@ WebResponse InstructorView::Results(const Visitor& v, const std::string& query) 
     auto rows = store_.FindRecords(f, static_cast<std::int64_t>(page - 1) * PageSize, PageSize);
     std::string csvLink = "/instructor/results.csv" + (query.empty() ? std::string() : "?" + Html(query));
     main += "<p><span id=\"count\">" + std::to_string(count) + "</span> records. <a id=\"csv\" href=\"" + csvLink +
-            "\">Download these as CSV</a></p>";
+            "\">Download these as CSV</a> &middot; <a id=\"items\" href=\"" + ItemsLink(form) +
+            "\">Item analysis</a> &middot; a score opens that attempt's debrief.</p>";
     main += "<table id=\"records\"><thead><tr><th>Saved (UTC)</th><th>Scenario</th><th>Student ID</th><th>Name</th>"
             "<th>Year</th><th>Group</th><th>Score</th></tr></thead><tbody>";
     for (const StoredRecord& r : rows) {
@@ -398,8 +441,8 @@ WebResponse InstructorView::Results(const Visitor& v, const std::string& query) 
         saved.pop_back();
         main += "<tr data-id=\"" + std::to_string(r.id) + "\"><td>" + saved.substr(0, 16) + "</td><td>" +
                 Html(admin::Scenario(r.type)) + "</td><td>" + Html(r.studentId) + "</td><td>" + Html(r.studentName) +
-                "</td><td>" + Html(r.studentYear) + "</td><td>" + Html(r.tutorialGroup) + "</td><td class=\"n\">" +
-                std::to_string(r.score) + " / " + std::to_string(r.totalScore) + "</td></tr>";
+                "</td><td>" + Html(r.studentYear) + "</td><td>" + Html(r.tutorialGroup) + "</td><td class=\"n\"><a href=\"/instructor/attempt?id=" +
+                std::to_string(r.id) + "\">" + std::to_string(r.score) + " / " + std::to_string(r.totalScore) + "</a></td></tr>";
     }
     main += "</tbody></table><nav class=\"pages\">";
     if (page > 1) main += "<a id=\"previous\" href=\"/instructor/results" + PageLink(form, page - 1) + "\">Previous</a>";
@@ -441,6 +484,245 @@ WebResponse InstructorView::TopTenPage(const Visitor& v) {
         main += "</tbody></table></section>";
     }
     return Page(200, Document("Top ten", Header(v.session.email, v.session.csrf), main));
+}
+
+namespace {
+
+// A scenario's brief and quiz document as the app reads them; no brief (logged) leaves the
+// items the attempts name, without their texts.
+struct ScenarioDocs {
+    std::optional<ward::ScenarioBrief> brief;
+    std::optional<ward::DocDict> quiz;
+    const ward::ScenarioBrief& Brief() const {
+        static const ward::ScenarioBrief none;
+        return brief ? *brief : none;
+    }
+};
+
+ScenarioDocs ReadDocs(const engine::Resources& content, const std::string& scenario) {
+    ScenarioDocs d;
+    if (auto doc = ward::DocumentReader::XmlToDictionary(content, ward::ScenarioBrief::ResourcePath(scenario)))
+        d.brief = ward::ScenarioBrief::Read(*doc);
+    if (!d.brief)
+        LogLine("{\"event\":\"scenario_documents_missing\",\"scenario\":" + JsonString(scenario) + ",\"content\":" +
+                JsonString(content.Root().string()) + "}");
+    d.quiz = ward::DocumentReader::XmlToDictionary(content, "XML/" + scenario + "_Quiz");
+    return d;
+}
+
+// The log of a stored attempt, or nothing (and `error`) when it does not read: rows stored before
+// the page checked what it keeps.
+std::optional<ward::AttemptLog> LogOf(const StoredAttempt& a, std::string& reflection, std::string& error) {
+    auto j = nlohmann::json::parse(a.body, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("log")) {
+        error = "not an object with a \"log\"";
+        return std::nullopt;
+    }
+    if (j.contains("reflection") && j["reflection"].is_string()) reflection = j["reflection"].get<std::string>();
+    return ward::AttemptLog::FromJson(j["log"], &error);
+}
+
+// The points of each item an attempt shows: kept with it, or worked out from its log.
+std::optional<std::vector<std::pair<std::string, int>>> PointsOf(const StoredAttempt& a) {
+    std::vector<std::pair<std::string, int>> out;
+    if (a.itemPoints.empty()) {
+        std::string reflection, why;
+        auto log = LogOf(a, reflection, why);
+        if (!log) return std::nullopt;
+        for (auto& item : ward::DebriefReport::Items({}, *log)) out.emplace_back(item.key, item.points);
+        return out;
+    }
+    auto j = nlohmann::ordered_json::parse(a.itemPoints, nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    for (auto& [key, points] : j.items()) {
+        if (!points.is_number_integer()) return std::nullopt;
+        out.emplace_back(key, points.get<int>());
+    }
+    return out;
+}
+
+std::string ItemLabel(const ward::DebriefReport::Item& item) {
+    std::string what = item.exercise ? "Exercise" : "Quiz " + item.key;
+    return what + ": " + (item.question.empty() ? item.key : item.question);
+}
+
+}  // namespace
+
+WebResponse InstructorView::ItemsPage(const Visitor& v, const std::string& query) {
+    RecordFilter f;
+    int page = 1;
+    std::string error;
+    bool ok = ReadFilter(query, f, page, error);
+    auto form = FormDecoder::Decode(query);
+    auto value = [&](const char* name) {
+        const std::string* s = form.error.empty() ? form.Find(name) : nullptr;
+        return s ? *s : std::string();
+    };
+    if (ok && f.type.empty()) f.type = TopTen::Types().front();
+    std::string scenario = admin::Scenario(f.type.empty() ? TopTen::Types().front() : f.type);
+    std::string main = "<h1>Item analysis</h1><form class=\"filter\" method=\"get\" action=\"/instructor/items\">";
+    main += "<label>Scenario<select name=\"scenario\" id=\"scenario\">";
+    for (auto& t : TopTen::Types()) main += Option(admin::Scenario(t), scenario);
+    main += "</select></label><label>Group<select name=\"group\" id=\"group\">" + Option("", value("group"), "all");
+    for (int g = 1; g <= 20; ++g) main += Option((g < 10 ? "T0" : "T") + std::to_string(g), value("group"));
+    main += "</select></label><label>From<input type=\"date\" name=\"from\" id=\"from\" value=\"" + Html(value("from")) +
+            "\"></label><label>To<input type=\"date\" name=\"to\" id=\"to\" value=\"" + Html(value("to")) +
+            "\"></label><button type=\"submit\" id=\"apply\">Show</button></form>";
+    if (!ok) {
+        main += "<p class=\"error\" id=\"error\">" + Html(error) + "</p>";
+        return Page(400, Document("Item analysis", Header(v.session.email, v.session.csrf), main));
+    }
+
+    ScenarioDocs docs = ReadDocs(content_, scenario);
+    struct Share {
+        ward::DebriefReport::Item item;  // the first seen, for its key and texts
+        int first = 0, second = 0, missed = 0;
+    };
+    std::vector<Share> shares;
+    // By key too: a forged log may name thousands of items.
+    std::unordered_map<std::string, std::size_t> at;
+    auto find = [&](const std::string& key) -> Share& {
+        auto [it, added] = at.emplace(key, shares.size());
+        if (added) shares.emplace_back().item.key = key;
+        return shares[it->second];
+    };
+    // The brief's order first; items only some attempts name follow as they first came.
+    for (const auto& key : docs.Brief().Items()) {
+        find(key).item.exercise = !ward::ScenarioBrief::IsQuizItem(key);
+    }
+    int attempts = 0, unread = 0;
+    for (const StoredAttempt& a : store_.ItemPointsOf(f)) {
+        auto points = PointsOf(a);
+        if (!points) {
+            ++unread;
+            continue;
+        }
+        ++attempts;
+        for (auto& [key, earned] : *points) {
+            Share& s = find(key);
+            s.item.exercise = !ward::ScenarioBrief::IsQuizItem(key);
+            // As the try rule scores it: all the points at the first try, some at the second.
+            (earned == ward::TryRule::kOffered                                  ? s.first
+             : earned == ward::TryRule::kOffered - ward::TryRule::kCostOfWrongTry ? s.second
+                                                                                  : s.missed)++;
+        }
+    }
+    // An item of the brief an attempt did not show is missed in it.
+    for (auto& s : shares) s.missed = attempts - s.first - s.second;
+    if (unread)
+        LogLine("{\"event\":\"attempts_unread\",\"scenario\":" + JsonString(scenario) + ",\"count\":" +
+                std::to_string(unread) + "}");
+
+    main += "<p><span id=\"attempts\">" + std::to_string(attempts) + "</span> attempts of " + Html(scenario) +
+            (docs.brief ? " (" + Html(docs.brief->title) + ")" : std::string()) +
+            ". Each bar: <span class=\"key\"><span class=\"first\"></span>right at the first try"
+            "<span class=\"second\"></span>at the second<span class=\"missed\"></span>missed</span>"
+            " (an item an attempt did not reach counts as missed).</p>";
+    if (unread) main += "<p class=\"error\">" + std::to_string(unread) + " stored attempts do not read and are left out.</p>";
+    main += "<table id=\"item-shares\"><thead><tr><th>Item</th><th>Shares</th><th>First</th><th>Second</th><th>Missed</th>"
+            "</tr></thead><tbody>";
+    for (Share& s : shares) {
+        int n = s.first + s.second + s.missed;
+        if (n == 0) continue;
+        // An exercise the brief does not know is shown by its name, without a log line per view.
+        if (s.item.exercise && !docs.Brief().FindExercise(s.item.key)) s.item.question = s.item.key;
+        else ward::DebriefReport::Describe(s.item, scenario, docs.Brief(), docs.quiz ? &*docs.quiz : nullptr);
+        // Rounded on the running sum, so the three widths always fill the bar.
+        int w1 = (200 * s.first + n) / (2 * n), w12 = (200 * (s.first + s.second) + n) / (2 * n);
+        int widths[] = {w1, w12 - w1, 100 - w12};
+        auto cell = [&](int count, int percent) {
+            return "<td class=\"n\">" + std::to_string(percent) + "% (" + std::to_string(count) + ")</td>";
+        };
+        main += "<tr data-item=\"" + Html(s.item.key) + "\" data-first=\"" + std::to_string(s.first) + "\" data-second=\"" +
+                std::to_string(s.second) + "\" data-missed=\"" + std::to_string(s.missed) + "\"><td>" + Html(ItemLabel(s.item)) +
+                "</td><td><div class=\"bar\"><span class=\"first w" + std::to_string(widths[0]) +
+                "\"></span><span class=\"second w" + std::to_string(widths[1]) + "\"></span><span class=\"missed w" +
+                std::to_string(widths[2]) + "\"></span></div></td>" + cell(s.first, widths[0]) + cell(s.second, widths[1]) +
+                cell(s.missed, widths[2]) + "</tr>";
+    }
+    if (attempts == 0) main += "<tr><td colspan=\"5\">No attempts of these records yet.</td></tr>";
+    main += "</tbody></table>";
+    return Page(200, Document("Item analysis", Header(v.session.email, v.session.csrf), main));
+}
+
+WebResponse InstructorView::AttemptPage(const Visitor& v, const std::string& query) {
+    auto form = FormDecoder::Decode(query);
+    const std::string* idText = form.error.empty() ? form.Find("id") : nullptr;
+    std::int64_t id = 0;
+    if (idText && !idText->empty() && idText->size() <= 18 && idText->find_first_not_of("0123456789") == std::string::npos)
+        id = std::stoll(*idText);
+    auto record = id > 0 ? store_.FindRecord(id) : std::nullopt;
+    std::string header = Header(v.session.email, v.session.csrf);
+    if (!record)
+        return Page(404, Document("Not found", header, "<p class=\"error\" id=\"error\">There is no such record. "
+                                                       "<a href=\"/instructor/results\">Back to the results</a></p>"));
+    std::string scenario = admin::Scenario(record->type);
+    std::string saved = admin::UtcText(record->createdMs);
+    std::string main = "<p class=\"who\" id=\"who\">" + Html(record->studentName) + " (" + Html(record->studentId) + "), year " +
+                       Html(record->studentYear) + ", group " + Html(record->tutorialGroup) + ": " + Html(scenario) +
+                       ", saved " + Html(saved.substr(0, 10) + " " + saved.substr(11, 5)) + " UTC, score " +
+                       std::to_string(record->score) + " / " + std::to_string(record->totalScore) + ".</p>";
+    auto attempt = store_.AttemptOf(id);
+    if (!attempt) {
+        main = "<h1>" + Html(scenario) + "</h1>" + main +
+               "<p id=\"no-attempt\">No attempt came with this record (it was sent by an app from before the debrief, or "
+               "its attempt did not arrive).</p>";
+        return Page(200, Document("Attempt", header, main));
+    }
+    std::string reflection, why;
+    auto log = LogOf(*attempt, reflection, why);
+    if (!log) {
+        LogLine("{\"event\":\"attempt_unread\",\"record\":" + std::to_string(id) + ",\"reason\":" + JsonString(why) + "}");
+        main = "<h1>" + Html(scenario) + "</h1>" + main +
+               "<p class=\"error\" id=\"error\">The attempt stored with this record does not read.</p>";
+        return Page(200, Document("Attempt", header, main));
+    }
+    ScenarioDocs docs = ReadDocs(content_, scenario);
+    ward::DebriefReport r = ward::DebriefReport::Build(scenario, docs.Brief(), docs.quiz ? &*docs.quiz : nullptr, *log);
+    r.reflection = reflection;
+    auto at = [&](double time) { return ward::DebriefReport::FormatDuration(time - r.startTime); };
+
+    main = "<h1>" + Html(r.title.empty() ? scenario : r.title) + "</h1>" + main;
+    main += "<p>Debrief score <strong id=\"points\">" + std::to_string(r.points) + " of " + std::to_string(r.offered) +
+            "</strong>, time taken " + Html(ward::DebriefReport::FormatDuration(r.timeTaken())) + ".</p>";
+    if (!r.sections.empty()) {
+        main += "<table id=\"sections\"><thead><tr><th>Section</th><th>Points</th></tr></thead><tbody>";
+        for (auto& s : r.sections)
+            main += "<tr><td>" + Html(s.title) + "</td><td class=\"n\">" + std::to_string(s.points) + " of " +
+                    std::to_string(s.offered) + "</td></tr>";
+        main += "</tbody></table>";
+    }
+    main += "<h2>Quizzes and exercises</h2><ol class=\"items\" id=\"items\">";
+    for (auto& i : r.items) {
+        main += "<li data-item=\"" + Html(i.key) + "\"><h3>" + Html(ItemLabel(i)) + "</h3>";
+        if (!i.reached) main += "<p class=\"notreached\">Not reached</p>";
+        if (!i.tries.empty()) {
+            main += "<ul class=\"tries\">";
+            for (auto& t : i.tries)
+                main += std::string("<li class=\"") + (t.correct ? "right" : "wrong") + "\">Try " + std::to_string(t.number) +
+                        ": " + (t.correct ? "right" : "wrong") + ", at " + Html(at(t.time)) + "</li>";
+            main += "</ul>";
+        }
+        main += "<p><b>Right answer:</b> " + Html(i.rightAnswer) + "</p><p><b>Why:</b> " + Html(i.rationale) +
+                "</p><p>Points: " + std::to_string(i.points) + " of " + std::to_string(i.offered) + "</p></li>";
+    }
+    main += "</ol>";
+    if (!r.keyActions.empty()) {
+        main += "<h2>Key actions</h2><ol class=\"timeline\" id=\"timeline\">";
+        for (auto& k : r.keyActions)
+            main += k.done ? "<li class=\"done\">" + Html(k.name) + ": at " + Html(at(k.time)) + "</li>"
+                           : "<li class=\"missed\">" + Html(k.name) + ": missed</li>";
+        main += "</ol>";
+    }
+    if (!r.sources.empty()) {
+        main += "<h2>Sources</h2><ul>";
+        for (auto& s : r.sources) main += "<li>" + Html(s) + "</li>";
+        main += "</ul>";
+    }
+    main += "<h2>Reflection</h2><p>" + Html(r.reflectionQuestion) + "</p>";
+    main += r.reflection.empty() ? std::string("<p id=\"reflection\">No reflection was written.</p>")
+                                 : "<div class=\"reflection\" id=\"reflection\">" + Html(r.reflection) + "</div>";
+    return Page(200, Document("Attempt", header, main));
 }
 
 }  // namespace courseware

@@ -1,6 +1,6 @@
 #pragma once
 // The instructors' results view under /instructor/: sign-in, every saved record (filtered,
-// paged, as CSV), the top ten. Server-rendered HTML, no script, nothing loaded from elsewhere.
+// paged, as CSV), the item analysis of a scenario's attempts, one attempt's debrief, the top ten. Server-rendered HTML, no script, nothing loaded from elsewhere.
 // Only accounts with the instructor role sign in, through the same Argon2id check and slowing
 // as the app's sign-in. A session is a random token in an HttpOnly, Secure, SameSite=Strict
 // cookie; the database keeps only its hash (so every instance sees it, and a copy of the
@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/scene/Resources.h"
+#include "game/flow/AttemptLog.h"
 #include "servers/courseware/HttpsServer.h"
 #include "servers/courseware/Metrics.h"
 #include "servers/courseware/SignIn.h"
@@ -33,8 +35,10 @@ public:
     static constexpr std::string_view Prefix = "/instructor";
     static constexpr int PageSize = 50;
 
+    // `contentDir`: the scenarios' documents (empty: WARDSIM_CONTENT_DIR, else the build's).
     InstructorView(Store& store, SignIn& signIn, const TopTen& topTen, Metrics& metrics,
-                   const TrustedProxies& proxies, std::chrono::seconds idle, int threads = 2);
+                   const TrustedProxies& proxies, std::chrono::seconds idle, const std::string& contentDir = {},
+                   int threads = 2);
     ~InstructorView();
 
     // A request whose path starts with Prefix; answered from the view's threads.
@@ -47,6 +51,9 @@ public:
     static bool ReadFilter(const std::string& query, RecordFilter& filter, int& page, std::string& error);
     static std::string Html(std::string_view text);  // escaped for text and attribute values
     static std::string TokenHash(const std::string& token);  // what the store keeps of a session's token
+    // What the item analysis needs of an attempt, kept with it (StoredAttempt::itemPoints): each
+    // item it shows, with the points the debrief gives it.
+    static std::string ItemPoints(const ward::AttemptLog& log);
 
 private:
     struct Visitor {
@@ -61,6 +68,8 @@ private:
     WebResponse Results(const Visitor& v, const std::string& query);
     WebResponse Csv(const std::string& query);
     WebResponse TopTenPage(const Visitor& v);
+    WebResponse ItemsPage(const Visitor& v, const std::string& query);
+    WebResponse AttemptPage(const Visitor& v, const std::string& query);
     std::int64_t Now() const;
 
     Store& store_;
@@ -69,6 +78,7 @@ private:
     Metrics& metrics_;
     const TrustedProxies& proxies_;
     std::chrono::seconds idle_;
+    engine::Resources content_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;

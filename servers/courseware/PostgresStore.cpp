@@ -47,7 +47,26 @@ CREATE TABLE web_sessions (
   token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, csrf TEXT NOT NULL, last_seen_ms BIGINT NOT NULL);
 CREATE INDEX records_by_time ON records (created_ms DESC, id DESC);
 )",
+    // 4 to 5: each attempt names its record. Rows from before get the newest record of their
+    // type, student and score saved before they came, as an attempt without the id still does.
+    R"(
+ALTER TABLE attempts ADD COLUMN record_id BIGINT;
+ALTER TABLE attempts ADD COLUMN item_points TEXT;
+CREATE INDEX records_by_student ON records (student_id, type);
+UPDATE attempts SET record_id = (SELECT r.id FROM records r WHERE r.type = attempts.type
+  AND r.student_id = attempts.student_id AND r.score = attempts.score AND r.total_score = attempts.total_score
+  AND r.created_ms <= attempts.created_ms ORDER BY r.created_ms DESC, r.id DESC LIMIT 1);
+CREATE INDEX attempts_by_record ON attempts (record_id);
+)",
 };
+
+// The log only where the points were not worked out when it was stored.
+constexpr const char* kItemPointsColumns =
+    "SELECT type, student_id, record_date_ms, score, total_score, CASE WHEN item_points IS NULL THEN body ELSE '' END,"
+    " created_ms, COALESCE(record_id, 0), COALESCE(item_points, '')";
+constexpr const char* kAttemptColumns =
+    "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms, COALESCE(record_id, 0),"
+    " COALESCE(item_points, '')";
 
 // As in the SQLite store: $1 type, $2 group, $3 year, $4 part of the name, $5 from, $6 before.
 std::string Filtered(const char* select, const char* rest) {
@@ -204,13 +223,31 @@ public:
                         0);
         reader_.Prepare("removal_mark", "SELECT COALESCE(MAX(seq), 0) FROM removals", 0);
         writer_.Prepare("put_attempt",
-                        "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms)"
-                        " VALUES ($1, $2, $3::bigint, $4::integer, $5::integer, $6, $7::bigint)"
+                        "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms, record_id,"
+                        " item_points) VALUES ($1, $2, $3::bigint, $4::integer, $5::integer, $6, $7::bigint,"
+                        " NULLIF($8::bigint, 0), NULLIF($9, ''))"
                         " ON CONFLICT (type, student_id, record_date_ms) DO UPDATE SET score = EXCLUDED.score,"
-                        " total_score = EXCLUDED.total_score, body = EXCLUDED.body, created_ms = EXCLUDED.created_ms",
-                        7);
-        reader_.Prepare("attempts",
-                        "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms FROM attempts ORDER BY id", 0);
+                        " total_score = EXCLUDED.total_score, body = EXCLUDED.body, created_ms = EXCLUDED.created_ms,"
+                        " record_id = EXCLUDED.record_id, item_points = EXCLUDED.item_points",
+                        9);
+        reader_.Prepare("attempts", (std::string(kAttemptColumns) + " FROM attempts ORDER BY id").c_str(), 0);
+        reader_.Prepare("find_record",
+                        "SELECT id, type, student_id, student_name, student_year, tutorial_group, score, total_score,"
+                        " created_ms FROM records WHERE id = $1::bigint",
+                        1);
+        reader_.Prepare("match_record",
+                        "SELECT id FROM records WHERE student_id = $2 AND type = $1 AND score = $3::integer"
+                        " AND total_score = $4::integer AND created_ms <= $5::bigint ORDER BY created_ms DESC, id DESC LIMIT 1",
+                        5);
+        reader_.Prepare("attempt_of",
+                        (std::string(kAttemptColumns) + " FROM attempts WHERE record_id = $1::bigint ORDER BY id DESC LIMIT 1").c_str(),
+                        1);
+        reader_.Prepare("attempts_of",
+                        (std::string(kItemPointsColumns) +
+                         " FROM attempts WHERE id IN (SELECT MAX(id) FROM attempts WHERE record_id IN (" +
+                         Filtered("SELECT id", "") + ") GROUP BY record_id) ORDER BY record_id")
+                            .c_str(),
+                        6);
         reader_.Prepare("versions",
                         "SELECT platform, version, CASE WHEN force_update THEN '1' ELSE '0' END, store_url FROM versions"
                         " ORDER BY platform",
@@ -381,18 +418,57 @@ public:
         std::lock_guard lock(writeMutex_);
         std::string date = std::to_string(a.recordDateMs), score = std::to_string(a.score), total = std::to_string(a.totalScore),
                     created = std::to_string(a.createdMs);
-        PQclear(writer_.Run("put_attempt", {&a.type, &a.studentId, &date, &score, &total, &a.body, &created}));
+        std::string record = std::to_string(a.recordId);
+        PQclear(writer_.Run("put_attempt", {&a.type, &a.studentId, &date, &score, &total, &a.body, &created, &record, &a.itemPoints}));
+    }
+
+    static std::vector<StoredAttempt> AttemptRows(PGresult* res) {
+        std::vector<StoredAttempt> out;
+        for (int i = 0, n = PQntuples(res); i < n; ++i)
+            out.push_back({Field(res, i, 0), Field(res, i, 1), std::stoi(Field(res, i, 3)), std::stoi(Field(res, i, 4)),
+                           std::stoll(Field(res, i, 2)), Field(res, i, 5), std::stoll(Field(res, i, 6)),
+                           std::stoll(Field(res, i, 7)), Field(res, i, 8)});
+        PQclear(res);
+        return out;
     }
 
     std::vector<StoredAttempt> Attempts() override {
         std::lock_guard lock(readMutex_);
-        PGresult* res = reader_.Run("attempts", {});
-        std::vector<StoredAttempt> out;
-        for (int i = 0, n = PQntuples(res); i < n; ++i)
-            out.push_back({Field(res, i, 0), Field(res, i, 1), std::stoi(Field(res, i, 3)), std::stoi(Field(res, i, 4)),
-                           std::stoll(Field(res, i, 2)), Field(res, i, 5), std::stoll(Field(res, i, 6))});
+        return AttemptRows(reader_.Run("attempts", {}));
+    }
+
+    std::optional<StoredRecord> FindRecord(std::int64_t id) override {
+        std::lock_guard lock(readMutex_);
+        std::string which = std::to_string(id);
+        PGresult* res = reader_.Run("find_record", {&which});
+        auto rows = Rows(res);
         PQclear(res);
-        return out;
+        if (rows.empty()) return std::nullopt;
+        return std::move(rows.front());
+    }
+
+    std::optional<std::int64_t> MatchRecord(const StoredAttempt& a, std::int64_t atMs) override {
+        std::lock_guard lock(readMutex_);
+        std::string score = std::to_string(a.score), total = std::to_string(a.totalScore), at = std::to_string(atMs);
+        PGresult* res = reader_.Run("match_record", {&a.type, &a.studentId, &score, &total, &at});
+        std::optional<std::int64_t> id;
+        if (PQntuples(res) == 1) id = std::stoll(Field(res, 0, 0));
+        PQclear(res);
+        return id;
+    }
+
+    std::optional<StoredAttempt> AttemptOf(std::int64_t recordId) override {
+        std::lock_guard lock(readMutex_);
+        std::string which = std::to_string(recordId);
+        auto rows = AttemptRows(reader_.Run("attempt_of", {&which}));
+        if (rows.empty()) return std::nullopt;
+        return std::move(rows.front());
+    }
+
+    std::vector<StoredAttempt> ItemPointsOf(const RecordFilter& f) override {
+        std::lock_guard lock(readMutex_);
+        std::string from = std::to_string(f.fromMs), to = std::to_string(f.toMs);
+        return AttemptRows(reader_.Run("attempts_of", {&f.type, &f.group, &f.year, &f.name, &from, &to}));
     }
 
     const char* Kind() const override { return "postgresql"; }

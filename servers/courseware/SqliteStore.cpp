@@ -44,6 +44,17 @@ CREATE TABLE web_sessions (
   token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, csrf TEXT NOT NULL, last_seen_ms INTEGER NOT NULL);
 CREATE INDEX records_by_time ON records (created_ms DESC, id DESC);
 )",
+    // 4 to 5: each attempt names its record. Rows from before get the newest record of their
+    // type, student and score saved before they came, as an attempt without the id still does.
+    R"(
+ALTER TABLE attempts ADD COLUMN record_id INTEGER;
+ALTER TABLE attempts ADD COLUMN item_points TEXT;
+CREATE INDEX records_by_student ON records (student_id, type);
+UPDATE attempts SET record_id = (SELECT r.id FROM records r WHERE r.type = attempts.type
+  AND r.student_id = attempts.student_id AND r.score = attempts.score AND r.total_score = attempts.total_score
+  AND r.created_ms <= attempts.created_ms ORDER BY r.created_ms DESC, r.id DESC LIMIT 1);
+CREATE INDEX attempts_by_record ON attempts (record_id);
+)",
 };
 static_assert(std::size(kMigrations) == Store::SchemaVersion);
 
@@ -147,11 +158,24 @@ public:
         accounts_ = reader_.Prepare("SELECT email, family_name, password_hash, disabled, role FROM accounts ORDER BY email");
         removalMark_ = reader_.Prepare("SELECT COALESCE(MAX(seq), 0) FROM removals");
         putAttempt_ = writer_.Prepare(
-            "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(type, student_id, record_date_ms) DO UPDATE SET"
-            " score = excluded.score, total_score = excluded.total_score, body = excluded.body, created_ms = excluded.created_ms");
-        attempts_ = reader_.Prepare(
-            "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms FROM attempts ORDER BY id");
+            "INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms, record_id,"
+            " item_points) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, NULLIF(?8, 0), NULLIF(?9, ''))"
+            " ON CONFLICT(type, student_id, record_date_ms) DO UPDATE SET"
+            " score = excluded.score, total_score = excluded.total_score, body = excluded.body,"
+            " created_ms = excluded.created_ms, record_id = excluded.record_id, item_points = excluded.item_points");
+        attempts_ = reader_.Prepare((std::string(kAttemptColumns) + " FROM attempts ORDER BY id").c_str());
+        findRecord_ = reader_.Prepare(
+            "SELECT id, type, student_id, student_name, student_year, tutorial_group, score, total_score, created_ms"
+            " FROM records WHERE id = ?1");
+        matchRecord_ = reader_.Prepare(
+            "SELECT id FROM records WHERE student_id = ?2 AND type = ?1 AND score = ?3 AND total_score = ?4"
+            " AND created_ms <= ?5 ORDER BY created_ms DESC, id DESC LIMIT 1");
+        attemptOf_ = reader_.Prepare(
+            (std::string(kAttemptColumns) + " FROM attempts WHERE record_id = ?1 ORDER BY id DESC LIMIT 1").c_str());
+        attemptsOf_ = reader_.Prepare((std::string(kItemPointsColumns) +
+                                       " FROM attempts WHERE id IN (SELECT MAX(id) FROM attempts WHERE record_id IN (" +
+                                       Filtered("SELECT id", "") + ") GROUP BY record_id) ORDER BY record_id")
+                                          .c_str());
         versions_ = reader_.Prepare("SELECT platform, version, force_update, store_url FROM versions ORDER BY platform");
     }
 
@@ -352,19 +376,54 @@ public:
         sqlite3_bind_int(putAttempt_, 5, a.totalScore);
         Bind(putAttempt_, 6, a.body);
         sqlite3_bind_int64(putAttempt_, 7, a.createdMs);
+        sqlite3_bind_int64(putAttempt_, 8, a.recordId);
+        Bind(putAttempt_, 9, a.itemPoints);
         writer_.Step(putAttempt_);
     }
 
     std::vector<StoredAttempt> Attempts() override {
         std::lock_guard lock(readMutex_);
-        std::vector<StoredAttempt> out;
-        int rc;
-        while ((rc = sqlite3_step(attempts_)) == SQLITE_ROW)
-            out.push_back({Text(attempts_, 0), Text(attempts_, 1), sqlite3_column_int(attempts_, 3), sqlite3_column_int(attempts_, 4),
-                           sqlite3_column_int64(attempts_, 2), Text(attempts_, 5), sqlite3_column_int64(attempts_, 6)});
-        sqlite3_reset(attempts_);
-        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
-        return out;
+        return AttemptRows(attempts_);
+    }
+
+    std::optional<StoredRecord> FindRecord(std::int64_t id) override {
+        std::lock_guard lock(readMutex_);
+        sqlite3_bind_int64(findRecord_, 1, id);
+        std::optional<StoredRecord> r;
+        int rc = sqlite3_step(findRecord_);
+        if (rc == SQLITE_ROW) r = Row(findRecord_);
+        sqlite3_reset(findRecord_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
+        return r;
+    }
+
+    std::optional<std::int64_t> MatchRecord(const StoredAttempt& a, std::int64_t atMs) override {
+        std::lock_guard lock(readMutex_);
+        Bind(matchRecord_, 1, a.type);
+        Bind(matchRecord_, 2, a.studentId);
+        sqlite3_bind_int(matchRecord_, 3, a.score);
+        sqlite3_bind_int(matchRecord_, 4, a.totalScore);
+        sqlite3_bind_int64(matchRecord_, 5, atMs);
+        std::optional<std::int64_t> id;
+        int rc = sqlite3_step(matchRecord_);
+        if (rc == SQLITE_ROW) id = sqlite3_column_int64(matchRecord_, 0);
+        sqlite3_reset(matchRecord_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
+        return id;
+    }
+
+    std::optional<StoredAttempt> AttemptOf(std::int64_t recordId) override {
+        std::lock_guard lock(readMutex_);
+        sqlite3_bind_int64(attemptOf_, 1, recordId);
+        auto rows = AttemptRows(attemptOf_);
+        if (rows.empty()) return std::nullopt;
+        return std::move(rows.front());
+    }
+
+    std::vector<StoredAttempt> ItemPointsOf(const RecordFilter& f) override {
+        std::lock_guard lock(readMutex_);
+        BindFilter(attemptsOf_, f);
+        return AttemptRows(attemptsOf_);
     }
 
     const char* Kind() const override { return "sqlite"; }
@@ -385,6 +444,25 @@ private:
         r.totalScore = sqlite3_column_int(s, 7);
         r.createdMs = sqlite3_column_int64(s, 8);
         return r;
+    }
+    static constexpr const char* kAttemptColumns =
+        "SELECT type, student_id, record_date_ms, score, total_score, body, created_ms, COALESCE(record_id, 0),"
+    " COALESCE(item_points, '')";
+    // The log only where the points were not worked out when it was stored.
+    static constexpr const char* kItemPointsColumns =
+        "SELECT type, student_id, record_date_ms, score, total_score, CASE WHEN item_points IS NULL THEN body ELSE '' END,"
+        " created_ms, COALESCE(record_id, 0), COALESCE(item_points, '')";
+    // Steps `s` to its end (and resets it): the attempts of kAttemptColumns.
+    std::vector<StoredAttempt> AttemptRows(sqlite3_stmt* s) {
+        std::vector<StoredAttempt> out;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+            out.push_back({Text(s, 0), Text(s, 1), sqlite3_column_int(s, 3), sqlite3_column_int(s, 4),
+                           sqlite3_column_int64(s, 2), Text(s, 5), sqlite3_column_int64(s, 6), sqlite3_column_int64(s, 7),
+                           Text(s, 8)});
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) throw std::runtime_error(std::string("sqlite: ") + sqlite3_errmsg(reader_.get()));
+        return out;
     }
     static void BindFilter(sqlite3_stmt* s, const RecordFilter& f) {
         Bind(s, 1, f.type);
@@ -429,7 +507,8 @@ private:
     Db writer_, reader_;
     sqlite3_stmt *insert_, *begin_, *commit_, *rollback_, *putAccount_, *putVersion_, *removeAccount_, *removeRecord_,
         *markRemoval_, *putAttempt_, *putSession_, *touchSession_, *removeSession_, *removeStale_;
-    sqlite3_stmt *findRecords_, *countRecords_, *after_, *account_, *accounts_, *versions_, *removalMark_, *attempts_;
+    sqlite3_stmt *findRecords_, *countRecords_, *after_, *account_, *accounts_, *versions_, *removalMark_, *attempts_,
+        *findRecord_, *matchRecord_, *attemptOf_, *attemptsOf_;
 };
 
 }  // namespace

@@ -23,13 +23,20 @@ struct StoredRecord {
 };
 
 // The attempt behind a record (save_attempt.aspx): the app's attempt log and reflection as
-// JSON text, one per record; the record is named by its type, student and the app's record time.
+// JSON text, one per record. The app names its record by type, student and its own record time
+// (the key a resend replaces); `recordId` is the stored record it belongs to: the id the save
+// reply gave the app, or for an app that does not send it (and rows from before the link) the
+// newest record of that type, student and score saved before the attempt came.
 struct StoredAttempt {
     std::string type, studentId;
     int score = 0, totalScore = 0;
     std::int64_t recordDateMs = 0;  // the record's time on the device
     std::string body;               // {"log": [...], "reflection": "..."}
     std::int64_t createdMs = 0;
+    std::int64_t recordId = 0;      // 0: no stored record matches
+    // Each item's points as the debrief scores them ({"1":10,"bed":5}), worked out from the log
+    // when it is stored, so the item analysis need not read every log; empty for older rows.
+    std::string itemPoints;
 };
 
 struct Account {
@@ -102,11 +109,19 @@ public:
     virtual void PutAttempt(const StoredAttempt& attempt) = 0;
     // Every attempt, oldest first.
     virtual std::vector<StoredAttempt> Attempts() = 0;
+    virtual std::optional<StoredRecord> FindRecord(std::int64_t id) = 0;
+    // The newest record of that type, student, score and total saved at or before `atMs`.
+    virtual std::optional<std::int64_t> MatchRecord(const StoredAttempt& attempt, std::int64_t atMs) = 0;
+    // The attempt of a record (the newest, should two name it).
+    virtual std::optional<StoredAttempt> AttemptOf(std::int64_t recordId) = 0;
+    // The attempt of each record that passes `filter`, one per record, by record id, for the
+    // item analysis: `body` is left empty where `itemPoints` is set.
+    virtual std::vector<StoredAttempt> ItemPointsOf(const RecordFilter& filter) = 0;
     // "sqlite" or "postgresql".
     virtual const char* Kind() const = 0;
 
     // The schema version this build writes; a database at a lower one is migrated on open.
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
     // Runs, through `exec`, the migrations from `version` to SchemaVersion (`migrations[v]`
     // takes version v to v + 1) and records the new version; a database newer than this build
     // is refused (std::runtime_error). The caller holds the transaction.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/platform/Log.h"
 #include "servers/courseware/Admin.h"
 #include "servers/courseware/Courseware.h"
 #include "servers/courseware/DevCertificates.h"
@@ -56,7 +57,7 @@ bool ValidVersion(const std::string& v) {
 
 // What `serve` takes beyond the listening address and the stores.
 struct ServeOptions {
-    std::string listen, db, cert, key;
+    std::string listen, db, cert, key, content;
     bool dev = false, allowDefaultFieldKey = false, accessLog = true;
     int threads = 0, readTimeout = 15, sessionIdle = 1800;
     std::vector<std::string> trustedProxies;
@@ -78,6 +79,7 @@ int Serve(const std::filesystem::path& dataDir, ServeOptions so) {
             "default, start with --allow-default-field-key");
     Courseware::Options co;
     co.sessionIdle = std::chrono::seconds(so.sessionIdle);
+    co.contentDir = so.content;
     for (const std::string& cidr : so.trustedProxies) {
         try {
             co.trustedProxies.Add(cidr);
@@ -118,6 +120,13 @@ int Serve(const std::filesystem::path& dataDir, ServeOptions so) {
     co.fieldKey = key16;
     co.signInLimits = so.signIn;
     co.pollShared = std::string(store->Kind()) == "postgresql";
+    // What the scenario documents' readers log goes out as the server's own lines.
+    engine::Log::SetStderr(false);
+    engine::Log::AddSink([](engine::LogLevel level, std::string_view line) {
+        LogLine(std::string("{\"event\":\"content\",\"level\":\"") +
+                (level >= engine::LogLevel::Error ? "error" : level == engine::LogLevel::Warn ? "warn" : "info") +
+                "\",\"message\":" + JsonString(std::string(line)) + "}");
+    });
     Courseware courseware(*store, co);
     HttpsServer server(opt, courseware);
     std::uint16_t port = server.Start();
@@ -192,6 +201,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000));
     app.add_option("--signin-address-window", signInWindow, "seconds of that window (default 600)")
         ->check(CLI::Range(1, 86400));
+    app.add_option("--content", so.content,
+                   "the scenarios' documents, for the instructors' attempt and item pages (default: "
+                   "WARDSIM_CONTENT_DIR, else the content folder of the build)");
     app.add_option("--session-idle", so.sessionIdle,
                    "seconds without a request after which an instructor's web session ends (default 1800)")
         ->check(CLI::Range(1, 7 * 86400));

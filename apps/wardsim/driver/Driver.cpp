@@ -1,6 +1,8 @@
 #include "apps/wardsim/driver/Driver.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/fsm/GlobalVariables.h"
@@ -242,28 +244,59 @@ void Driver::Frames(int n) {
 
 void Driver::Seconds(float s) { engine_.RunFor(s, dt_); }
 
-Driver::Result Driver::WaitVisible(std::string_view target, bool byText, int maxFrames, bool visible) {
-    for (int i = 0;; ++i) {
-        engine_.Service<engine::UISystem>().Layout();
-        GameObject* g = Find(target, byText);
-        if ((g && IsVisible(g)) == visible) return {};
-        if (i >= maxFrames)
-            return Result::Fail(Describe(target, byText) + (visible ? " not visible" : " still visible") + " after " +
-                                std::to_string(maxFrames) + " frames");
+std::string Driver::Limit::Describe() const {
+    if (seconds > 0) {
+        std::string s = std::to_string(seconds);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+        return s + " s";
+    }
+    return std::to_string(frames) + " frames";
+}
+
+bool Driver::WaitFor(const std::function<bool()>& done, Limit limit) {
+    using Clock = std::chrono::steady_clock;
+    if (limit.seconds <= 0) {
+        for (int i = 0;; ++i) {
+            if (done()) return true;
+            if (i >= limit.frames) return false;
+            Frames(1);
+        }
+    }
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit.seconds));
+    auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt_));
+    for (;;) {
+        if (done()) return true;
+        auto start = Clock::now();
+        if (start >= deadline) return false;
         Frames(1);
+        std::this_thread::sleep_until(start + frame);
     }
 }
 
-Driver::Result Driver::WaitText(std::string_view target, bool byText, std::string_view text, int maxFrames) {
+Driver::Result Driver::WaitVisible(std::string_view target, bool byText, Limit limit, bool visible) {
+    bool ok = WaitFor(
+        [&] {
+            engine_.Service<engine::UISystem>().Layout();
+            GameObject* g = Find(target, byText);
+            return (g && IsVisible(g)) == visible;
+        },
+        limit);
+    if (ok) return {};
+    return Result::Fail(Describe(target, byText) + (visible ? " not visible" : " still visible") + " after " + limit.Describe());
+}
+
+Driver::Result Driver::WaitText(std::string_view target, bool byText, std::string_view text, Limit limit) {
     std::optional<std::string> last;
-    for (int i = 0;; ++i) {
-        last = ReadLabel(target, byText);
-        if (last && *last == text) return {};
-        if (i >= maxFrames)
-            return Result::Fail(Describe(target, byText) + " shows " + (last ? "\"" + *last + "\"" : std::string("no label")) +
-                                ", not \"" + std::string(text) + "\", after " + std::to_string(maxFrames) + " frames");
-        Frames(1);
-    }
+    bool ok = WaitFor(
+        [&] {
+            last = ReadLabel(target, byText);
+            return last && *last == text;
+        },
+        limit);
+    if (ok) return {};
+    return Result::Fail(Describe(target, byText) + " shows " + (last ? "\"" + *last + "\"" : std::string("no label")) + ", not \"" +
+                        std::string(text) + "\", after " + limit.Describe());
 }
 
 std::optional<std::string> Driver::ReadLabel(std::string_view target, bool byText) const {

@@ -4,6 +4,7 @@
 // them), types, drags items onto surfaces, taps 3D objects through the main camera, draws
 // gestures, presses back and advances time. Every action ticks the engine with a fixed frame
 // time, so the same calls give the same state on every run.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,10 +64,26 @@ public:
     Result Gesture(const std::vector<GesturePoint>& points);
     void Back();
 
+    // How long a wait may take: a number of frames, or (seconds > 0) that much real time, each
+    // frame then lasting at least its frame time on the clock. Real time is for what another
+    // device does: a partner's line comes when the partner's app gets there, not after a
+    // number of frames here.
+    struct Limit {
+        Limit(int f = 600) : frames(f) {}  // NOLINT: a count of frames reads as a limit
+        static Limit RealSeconds(double s) {
+            Limit l(0);
+            l.seconds = s;
+            return l;
+        }
+        int frames;
+        double seconds = 0;
+        std::string Describe() const;
+    };
+
     void Frames(int n);
     void Seconds(float s);
-    Result WaitVisible(std::string_view target, bool byText, int maxFrames, bool visible = true);
-    Result WaitText(std::string_view target, bool byText, std::string_view text, int maxFrames);
+    Result WaitVisible(std::string_view target, bool byText, Limit limit, bool visible = true);
+    Result WaitText(std::string_view target, bool byText, std::string_view text, Limit limit);
     // A label's text (the object's own label, else the first under it).
     std::optional<std::string> ReadLabel(std::string_view target, bool byText) const;
     // A global state-machine variable, or "Object/Path:name" for a state machine's own.
@@ -81,6 +98,8 @@ private:
     Result CheckHit(engine::GameObject* object, engine::Vec2 screen);
     void Pointer(engine::InputEvent::Type type, engine::Vec2 screen);
     std::string Describe(std::string_view target, bool byText) const;
+    // Runs frames until `done` or the limit; false when the limit came first.
+    bool WaitFor(const std::function<bool()>& done, Limit limit);
 
     engine::Engine& engine_;
     float dt_;

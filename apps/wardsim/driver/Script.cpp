@@ -35,9 +35,9 @@ const std::map<std::string, Spec, std::less<>>& Specs() {
         {"back", {0, 0, "back"}},
         {"frames", {1, 1, "frames N"}},
         {"wait", {1, 1, "wait SECONDS"}},
-        {"wait-visible", {1, 2, "wait-visible TARGET [FRAMES]"}},
-        {"wait-hidden", {1, 2, "wait-hidden TARGET [FRAMES]"}},
-        {"wait-text", {2, 3, "wait-text TARGET TEXT [FRAMES]"}},
+        {"wait-visible", {1, 2, "wait-visible TARGET [FRAMES|SECONDSs]"}},
+        {"wait-hidden", {1, 2, "wait-hidden TARGET [FRAMES|SECONDSs]"}},
+        {"wait-text", {2, 3, "wait-text TARGET TEXT [FRAMES|SECONDSs]"}},
         {"print", {1, 1, "print TARGET"}},
         {"expect-text", {2, 2, "expect-text TARGET TEXT"}},
         {"expect-visible", {1, 1, "expect-visible TARGET"}},
@@ -67,6 +67,20 @@ bool ToInt(std::string_view s, int& out) {
 bool ToFloat(std::string_view s, float& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+// A wait's limit: "600" frames, or "20s" seconds of real time (for what the partner's device does).
+bool ToLimit(std::string_view s, Driver::Limit& out) {
+    if (s.size() > 1 && s.back() == 's') {
+        float seconds = 0;
+        if (!ToFloat(s.substr(0, s.size() - 1), seconds) || !(seconds > 0) || seconds > 3600) return false;
+        out = Driver::Limit::RealSeconds(seconds);
+        return true;
+    }
+    int n = 0;
+    if (!ToInt(s, n) || n < 0) return false;
+    out = Driver::Limit(n);
+    return true;
 }
 
 // "X,Y@T" in screen pixels and seconds.
@@ -148,8 +162,11 @@ std::string Check(const Script::Command& c) {
         for (auto& a : c.args)
             if (!ToPoint(a.text, p)) return "\"" + a.text + "\" is not a point X,Y@SECONDS";
     }
-    std::size_t framesAt = c.name == "drag" ? 2 : c.name == "wait-text" ? 2 : (c.name == "wait-visible" || c.name == "wait-hidden") ? 1 : 99;
-    if (c.args.size() > framesAt && (!ToInt(arg(framesAt), n) || n < 0)) return "FRAMES must be a whole number, 0 or more";
+    if (c.name == "drag" && c.args.size() > 2 && (!ToInt(arg(2), n) || n < 0)) return "FRAMES must be a whole number, 0 or more";
+    std::size_t limitAt = c.name == "wait-text" ? 2 : (c.name == "wait-visible" || c.name == "wait-hidden") ? 1 : 99;
+    Driver::Limit limit;
+    if (c.args.size() > limitAt && !ToLimit(arg(limitAt), limit))
+        return "the limit must be a whole number of frames (0 or more) or real seconds such as 20s (at most 3600s)";
     return {};
 }
 
@@ -209,6 +226,11 @@ int Script::Play(Driver& d, std::ostream& err) const {
             if (c.args.size() > i) ToInt(arg(i), n);
             return n;
         };
+        auto limitArg = [&](std::size_t i) {
+            Driver::Limit l(kDefaultWaitFrames);
+            if (c.args.size() > i) ToLimit(arg(i), l);
+            return l;
+        };
         auto target = [&](std::size_t i) { return quoted(i) ? "\"" + arg(i) + "\"" : arg(i); };
         Driver::Result r;
         if (c.name == "tap") r = d.Tap(arg(0), quoted(0));
@@ -244,9 +266,9 @@ int Script::Play(Driver& d, std::ostream& err) const {
             float s = 0;
             ToFloat(arg(0), s);
             d.Seconds(s);
-        } else if (c.name == "wait-visible") r = d.WaitVisible(arg(0), quoted(0), framesArg(1), true);
-        else if (c.name == "wait-hidden") r = d.WaitVisible(arg(0), quoted(0), framesArg(1), false);
-        else if (c.name == "wait-text") r = d.WaitText(arg(0), quoted(0), arg(1), framesArg(2));
+        } else if (c.name == "wait-visible") r = d.WaitVisible(arg(0), quoted(0), limitArg(1), true);
+        else if (c.name == "wait-hidden") r = d.WaitVisible(arg(0), quoted(0), limitArg(1), false);
+        else if (c.name == "wait-text") r = d.WaitText(arg(0), quoted(0), arg(1), limitArg(2));
         else if (c.name == "print") {
             auto text = d.ReadLabel(arg(0), quoted(0));
             if (!text) r = Driver::Result::Fail(target(0) + " has no label");

@@ -1,5 +1,5 @@
 #pragma once
-// What the peptic ulcer scenario offers the rest of the game so far: its components'
+// The peptic ulcer scenario's parts, registered with its scene (NS2A_Scene): its components'
 // graph-callable operations and the two card templates of its answer-matching exercise.
 namespace engine {
 class Engine;

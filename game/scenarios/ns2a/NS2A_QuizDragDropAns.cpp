@@ -31,7 +31,7 @@ void Send(Enums::FlowEvent e) {
 }  // namespace
 
 std::string NS2A_QuizDragDropAns::ExerciseName() const {
-    return "NS2A_QuizDragDropAns: " + (quizAttr ? quizAttr->heading : std::string());
+    return exercise.empty() ? "NS2A_QuizDragDropAns" : exercise;
 }
 
 void NS2A_QuizDragDropAns::OnEnable() {

@@ -31,6 +31,7 @@ public:
     engine::Handle<engine::Button> btnContinue;
     engine::Handle<engine::Label> lblHeading;
     std::optional<QuizDragDropAttr> quizAttr;
+    std::string exercise;  // the name its tries are scored under, set with the exercise
     engine::Handle<engine::Grid> gridQuestion, gridAnswer;
     int attempt = 0;
 
@@ -48,7 +49,8 @@ public:
 
     const std::vector<PanelQuestionSprite>& questionSprites() const { return matching_.questionSprites; }
     const AnswerMatching& matching() const { return matching_; }
-    // The name its tries are scored under: one per exercise set.
+    // The name its tries are scored under (the attempt log, the debrief): `exercise`, or
+    // "NS2A_QuizDragDropAns" when none was given.
     std::string ExerciseName() const;
 
     static void RegisterOperations(engine::OperationRegistry& registry);

@@ -3,7 +3,6 @@
 #include "engine/fsm/OperationRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tween/TweenPosition.h"
 #include "game/core/Enums.h"
 #include "game/core/ManagerCenter.h"
 #include "game/flow/ScenarioFlowManager.h"
@@ -28,50 +27,34 @@ void NS2A_SceneHandler::LookAt_ECG() { LookAtWaypoint(ecgWaypoint, "monitoring")
 void NS2A_SceneHandler::LookAt_Bed() { LookAtWaypoint(bedWaypoint, "bed"); }
 
 void NS2A_SceneHandler::BedPatientAdjust(bool isFlat) {
-    if (engine::TweenPosition* tween = patientTween.Get()) {
-        tween->SetEnabled(true);
-        tween->Play(!isFlat);
-    }
+    PlaceFor(isFlat);
     if (bedFlat) bedFlat->SetActive(isFlat);
     if (bedInclined) bedInclined->SetActive(!isFlat);
 }
 
-void NS2A_SceneHandler::Posture(const char* clip, bool gownModelToo) {
-    curAnim = clip;
-    bool played = false;
-    for (engine::Animation* anim : {patientAnim.Get(), gownModelToo ? patientAnimGown.Get() : nullptr})
-        if (anim && anim->HasClip(clip)) played = anim->CrossFade(clip, kPostureFade) || played;
-    if (!played) engine::Log::Error("{}: the patient cannot play \"{}\"", DebugName(), clip);
-}
-
 void NS2A_SceneHandler::PatientAnimSetSit() {
-    Posture(ANIM_SIT, true);
+    AnimSet(ANIM_SIT, kPostureFade);
     BedPatientAdjust(false);
 }
 
 // Both models, so the one shown sits in pain too whichever it is.
 void NS2A_SceneHandler::PatientAnimSetSitPain() {
-    Posture(ANIM_SIT_PAIN, true);
+    AnimSet(ANIM_SIT_PAIN, kPostureFade);
     BedPatientAdjust(false);
 }
 
 // Lying down she is always in pain: "LayPain", as for PatientAnimSetLayPain.
 void NS2A_SceneHandler::PatientAnimSetLay() {
-    Posture(ANIM_LAY_PAIN, true);
+    AnimSet(ANIM_LAY_PAIN, kPostureFade);
     BedPatientAdjust(true);
 }
 
 void NS2A_SceneHandler::PatientAnimSetLayPain() {
-    Posture(ANIM_LAY_PAIN, true);
+    AnimSet(ANIM_LAY_PAIN, kPostureFade);
     BedPatientAdjust(true);
 }
 
-void NS2A_SceneHandler::PatientGownChange(bool wearGown) {
-    if (patientGown) patientGown->SetActive(wearGown);
-    if (patientNormal) patientNormal->SetActive(!wearGown);
-    for (engine::Animation* anim : {patientAnim.Get(), patientAnimGown.Get()})
-        if (anim && anim->HasClip(curAnim)) anim->CrossFade(curAnim, 0);
-}
+void NS2A_SceneHandler::PatientGownChange(bool wearGown) { WearGown(wearGown); }
 
 void NS2A_SceneHandler::SetTalkAnimation(int dialogState) {
     StaffTalk(dialogState, nurseAnimation.Get(), doctorAnimation.Get());
@@ -91,6 +74,8 @@ void NS2A_SceneHandler::QuizDragDropAttrSet(int idx) {
         engine::Log::Error("{}: no answer-matching panel; exercise {} not set", DebugName(), idx);
         return;
     }
+    // Each set is scored under its own name: "matching1", "matching2", ...
+    quizDragDropPanel->exercise = "matching" + std::to_string(idx + 1);
     quizDragDropPanel->QuizAttrSet(quizDragDropAttr[static_cast<std::size_t>(idx)]);
 }
 

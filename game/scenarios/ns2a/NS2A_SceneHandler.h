@@ -10,34 +10,24 @@
 #include "engine/scene/Handle.h"
 #include "game/flow/SceneHandler.h"
 #include "game/quiz/QuizDragDropAttr.h"
-
-namespace engine {
-class TweenPosition;
-}
+#include "game/scenarios/kit/TwoModelPatient.h"
 
 namespace ward {
 
 class NS2A_QuizDragDropAns;
 
-class NS2A_SceneHandler : public SceneHandler {
+// The patient's models, players, tween and `curAnim` are the two-model patient's fields.
+class NS2A_SceneHandler : public SceneHandler, public TwoModelPatient {
 public:
-    static constexpr const char* ANIM_SIT = "Sit";
-    static constexpr const char* ANIM_SIT_PAIN = "SitPain";
-    static constexpr const char* ANIM_LAY = "Lay";
-    static constexpr const char* ANIM_LAY_PAIN = "LayPain";
     static constexpr float kPostureFade = 0.5f;
 
     engine::Handle<engine::GameObject> doctorGO;
     engine::Handle<engine::Animation> doctorAnimation, nurseAnimation;
-    engine::Handle<engine::Animation> patientAnim, patientAnimGown;
-    engine::Handle<engine::GameObject> patientNormal, patientGown;
     engine::Handle<engine::GameObject> bedFlat, bedInclined;
     engine::Handle<engine::GameObject> nurseWaypoint, doctorWaypoint, patientFaceSitWaypoint, patientFaceLaydownWaypoint,
         patientBodyWaypoint, ecgWaypoint, bedWaypoint;
     engine::Handle<NS2A_QuizDragDropAns> quizDragDropPanel;
     std::vector<QuizDragDropAttr> quizDragDropAttr;
-    engine::Handle<engine::TweenPosition> patientTween;  // from = lying place, to = upright place
-    std::string curAnim = ANIM_LAY;
 
     void LookAt_Nurse();
     void LookAt_Doctor();
@@ -59,10 +49,6 @@ public:
 
 protected:
     void Start() override;
-
-private:
-    // Plays `clip` on each patient model that has it and records it as the posture.
-    void Posture(const char* clip, bool gownModelToo);
 };
 
 }  // namespace ward

@@ -67,7 +67,10 @@ TEST_F(ScriptTest, MalformedScriptsAreRefusedBeforeTheyRunWithFileAndLine) {
                    Case{"key shift", "unknown key \"shift\""},
                    Case{"gesture 1,2@0 3,4", "\"3,4\" is not a point X,Y@SECONDS"},
                    Case{"wait-text UIRoot/X \"open", "test.txt:1: a quoted text is not closed"},
-                   Case{"type UIRoot/X \"a\\tb\"", "unknown escape \\t"}}) {
+                   Case{"type UIRoot/X \"a\\tb\"", "unknown escape \\t"},
+                   Case{"wait-visible UIRoot/X 0s", "the limit must be a whole number of frames (0 or more) or real seconds"},
+                   Case{"wait-text UIRoot/X \"a\" 5x", "the limit must be"},
+                   Case{"wait-hidden UIRoot/X -2", "the limit must be"}}) {
         SCOPED_TRACE(c.text);
         std::string errors;
         long before = engine.clock().frameCount();
@@ -98,6 +101,19 @@ TEST_F(ScriptTest, AFailedExpectationOrActionEndsTheScriptAndSaysWhere) {
         EXPECT_EQ(Play(c.text, &errors), 1);
         EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
     }
+}
+
+// A limit in seconds is real time, for what a partner's device does: the frames are paced to
+// the clock instead of running as fast as they can.
+TEST_F(ScriptTest, ARealTimeWaitPacesItsFramesAndFailsAfterItsSeconds) {
+    std::string errors;
+    long before = engine.clock().frameCount();
+    EXPECT_EQ(Play("wait-hidden UIRoot/NameInput 0.25s", &errors), 1);
+    EXPECT_NE(errors.find("test.txt:1: wait-hidden: UIRoot/NameInput still visible after 0.25 s"), std::string::npos) << errors;
+    long frames = engine.clock().frameCount() - before;
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 16);  // 15 frames of 1/60 s fill 0.25 s; as fast as they can, thousands would run
+    EXPECT_EQ(Play("wait-visible UIRoot/NameInput 5s"), 0);  // met at once: no waiting
 }
 
 TEST_F(ScriptTest, TapsMustLandOnTheirTarget) {

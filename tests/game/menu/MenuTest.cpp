@@ -174,7 +174,7 @@ TEST_F(MenuTest, AScenarioThatCannotBeOpenedIsRefusedWithAPopUp) {
     struct Case {
         const char *button, *logged;
     } cases[] = {
-        {"Game_2A", "scenario NS2A could not be opened: this build has no scene NS2A"},
+        {"Game_2B", "scenario NS2B could not be opened: this build has no scene NS2B"},
         {"Game_1B", "scenario NS1B could not be opened: its graph graphs/NoSuchGraph does not load"},
         {"Game_3B", "scenario NS3B could not be opened: its graph graphs/globals does not load"},
     };

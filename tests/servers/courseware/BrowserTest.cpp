@@ -214,6 +214,17 @@ TEST(InstructorBrowser, AnInstructorSignsInFiltersDownloadsAndSignsOutAndAStuden
                              i == 4 ? script : i == 5 ? formula : names[i % 4], i % 2 ? "2.2" : "3.1",
                              i % 4 < 2 ? "T07" : "T08", i % 3 ? 80 + i : 120 + i, i % 3 ? 140 : 200, base + i * day});
         store->Insert(batch);
+        // The NS1A records' attempts: quiz 1 right at the first try for even i, at the second
+        // for odd; the bed exercise right at once. Record 5's (i = 4) reflection is markup and a formula.
+        for (int i = 0; i < 24; ++i) {
+            if (i % 3 == 0) continue;
+            json log = {{{"time", 5}, {"kind", "quiz"}, {"id", 1}, {"type", "MCQ"}, {"offered", 10}},
+                        {{"time", 9}, {"kind", "try"}, {"id", 1}, {"try", 1}, {"correct", i % 2 == 0}}};
+            if (i % 2) log.push_back({{"time", 14}, {"kind", "try"}, {"id", 1}, {"try", 2}, {"correct", true}});
+            log.push_back({{"time", 30}, {"kind", "try"}, {"exercise", "bed"}, {"try", 1}, {"correct", true}});
+            json body = {{"log", log}, {"reflection", i == 4 ? script + " " + formula : "Call sooner."}};
+            store->PutAttempt({"Challenge1A", "s" + std::to_string(i % 6), 80 + i, 140, 1000 + i, body.dump(), base + i * day + 1, i + 1});
+        }
     }
     std::string data = " --data-dir '" + (dir / "server").string() + "'";
     ASSERT_EQ(ServerProcess::Command("users add lee@example.edu --family-name Lee --role instructor" + data, "teach pass\n"), 0);
@@ -284,6 +295,30 @@ TEST(InstructorBrowser, AnInstructorSignsInFiltersDownloadsAndSignsOutAndAStuden
     std::getline(rows, row);
     while (std::getline(rows, row)) got += row.substr(0, row.find(',')) + ",";
     EXPECT_EQ(got, ids);
+
+    // The item analysis of the same scenario and group, from the results page.
+    b.Go(site + "/instructor/results?scenario=NS1A&group=T07");
+    b.Click("#items");
+    ASSERT_NE(b.UrlWith("/instructor/items").find("scenario=NS1A&group=T07"), std::string::npos) << b.Url();
+    EXPECT_EQ(b.Text("#attempts"), std::to_string(expected));
+    // Quiz 1: right at the first try for the even i among them.
+    int even = 0;
+    for (int i = 0; i < 24; ++i) even += (i % 3 != 0 && i % 4 < 2 && i % 2 == 0);
+    EXPECT_NE(b.Text("tr[data-item=\"1\"]").find("(" + std::to_string(even) + ")"), std::string::npos)
+        << b.Text("tr[data-item=\"1\"]");
+    EXPECT_FALSE(b.Find("tr[data-item=\"1\"] .bar .first").empty());
+    b.Screenshot("instructor-items");
+
+    // One attempt, from its row: the student's markup and formula are text.
+    b.Go(site + "/instructor/results?scenario=NS1A&group=T07");
+    b.Click("tr[data-id=\"5\"] a");
+    ASSERT_NE(b.UrlWith("/instructor/attempt").find("/instructor/attempt?id=5"), std::string::npos) << b.Url();
+    EXPECT_EQ(b.Text("#reflection"), script + " " + formula);
+    EXPECT_EQ(b.Find("#reflection script"), "");
+    EXPECT_EQ(b.Find("#reflection a"), "");
+    EXPECT_NE(b.Text("#items").find("Try 1: right"), std::string::npos);
+    EXPECT_NE(b.Text("#who").find(script), std::string::npos);
+    b.Screenshot("instructor-attempt");
 
     b.Go(site + "/instructor/top10");
     EXPECT_NE(b.Text("#top-NS2B").find("Bo Tan"), std::string::npos);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -281,11 +282,22 @@ TEST_F(Courseware, AttemptsFollowTheirRecordsAndOutliveTheServer) {
     EXPECT_EQ(GameRecordNetwork::ReadSaveReply(*resent).kind, SaveOutcome::Kind::Accepted);
     server->Signal(SIGTERM);
     ASSERT_EQ(server->Wait(10), 0);
-    auto kept = courseware::OpenSqliteStore(dir / "server" / "courseware.db")->Attempts();
+    auto stored = courseware::OpenSqliteStore(dir / "server" / "courseware.db");
+    auto kept = stored->Attempts();
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].studentId, "s1");
     EXPECT_EQ(kept[0].type, "Challenge1A");
     EXPECT_EQ(kept[0].recordDateMs, first.date.time_since_epoch().count());
+    // Each names its record: the batch's by the id its save reply gave, the resend (sent here
+    // without an id, as an older app does) the newest of that student and score.
+    std::map<std::string, std::vector<std::int64_t>> ids;  // by student, newest first
+    for (auto& r : stored->FindRecords({}, 0, -1)) ids[r.studentId].push_back(r.id);
+    ASSERT_EQ(ids["s1"].size(), 2u);
+    EXPECT_EQ(kept[0].recordId, ids["s1"][0]);
+    EXPECT_EQ(kept[1].recordId, ids["s2"][0]);
+    EXPECT_EQ(stored->AttemptOf(ids["s2"][0])->studentId, "s2");
+    EXPECT_FALSE(stored->AttemptOf(ids["s0"][0]));
+    stored.reset();
     auto body = nlohmann::json::parse(kept[0].body);
     EXPECT_EQ(body["reflection"], "Call sooner.");
     EXPECT_EQ(body["log"], played.ToJson());
@@ -300,6 +312,76 @@ TEST_F(Courseware, AttemptsFollowTheirRecordsAndOutliveTheServer) {
     GameRecordNetwork::LogAttemptReply(*old, first);
     EXPECT_TRUE(log.Contains("has no save_attempt.aspx page (an older one)"));
     EXPECT_FALSE(log.Contains("", engine::LogLevel::Warn));
+}
+
+// The save reply names the record; an attempt that names it must be that student's record of
+// that score, and one that breaks the log's form is refused with what is wrong. Nothing refused
+// is stored.
+TEST_F(Courseware, AnAttemptNamesItsRecordAndAMalformedOneIsRefusedWithWhy) {
+    ward::GameRecord store(dir / "app");
+    GameRecordInfo ana = Record("s1", "Ana", 100), bo = Record("s2", "Bo", 120);
+    store.Add(ana);
+    store.Add(bo);
+    SaveOutcome anaSaved = Save(ana), boSaved = Save(bo);
+    ASSERT_TRUE(anaSaved.accepted());
+    EXPECT_GT(anaSaved.recordId, 0);
+    EXPECT_EQ(boSaved.recordId, anaSaved.recordId + 1);
+
+    ward::AESEncryption aes("tHwOqLmPzYdK7cXb");
+    auto form = [&](const std::string& student, const std::string& score, const std::string& body) {
+        auto enc = [&](const std::string& v) { return ward::Form::Escape(aes.EncryptBase64(v)); };
+        return "action=saveAttempt1A&StudentID=" + enc(student) + "&Score=" + enc(score) + "&totalScore=" + enc("140") +
+               "&recordDate=" + enc("1700000000000") + "&attempt=" + enc(body);
+    };
+    std::string ok = R"({"time": 1, "kind": "try", "id": 1, "try": 1, "correct": true})";
+    std::string anaId = std::to_string(anaSaved.recordId), boId = std::to_string(boSaved.recordId);
+    struct Case {
+        const char* what;
+        std::string student, score, body, reason, detail;
+    } cases[] = {
+        {"not JSON", "s1", "100", "{\"log\": [", "attempt", "not JSON"},
+        {"no log", "s1", "100", R"({"reflection": "x"})", "attempt", "\"log\""},
+        {"log not a list", "s1", "100", R"({"log": {}})", "attempt", "not a list"},
+        {"try without its number", "s1", "100", R"({"log": [{"time": 1, "kind": "try", "id": 1, "correct": true}]})",
+         "attempt", "entry 0: a try needs its number"},
+        {"try naming two items", "s1", "100",
+         R"({"log": [{"time": 1, "kind": "try", "id": 1, "exercise": "bed", "try": 1, "correct": true}]})", "attempt",
+         "one of them"},
+        {"try without correct", "s1", "100", R"({"log": [)" + ok + R"(, {"time": 2, "kind": "try", "exercise": "bed", "try": 1}]})",
+         "attempt", "entry 1: a try needs \"correct\""},
+        {"unknown kind", "s1", "100", R"({"log": [{"time": 1, "kind": "dance"}]})", "attempt", "unknown kind"},
+        {"reflection not a text", "s1", "100", R"({"log": [], "reflection": 3})", "attempt", "reflection"},
+        {"record id not a number", "s1", "100", R"({"log": [], "recordId": ")" + anaId + R"("})", "attempt", "recordId"},
+        {"another student's record", "s1", "100", R"({"log": [], "recordId": )" + boId + "}", "record", boId},
+        {"another score", "s1", "90", R"({"log": [], "recordId": )" + anaId + "}", "record", anaId},
+        {"no such record", "s1", "100", R"({"log": [], "recordId": 99999})", "record", "99999"},
+    };
+    for (const Case& c : cases) {
+        auto r = Raw("save_attempt.aspx", form(c.student, c.score, c.body));
+        ASSERT_EQ(r->status(), 200) << c.what;
+        auto reply = ward::CommonFunction::StringDataToXml(r->body());
+        ASSERT_TRUE(reply) << c.what;
+        pugi::xml_node result = reply.document->child("root").child("result");
+        EXPECT_STREQ(result.attribute("data").value(), "rejected") << c.what;
+        EXPECT_EQ(result.attribute("reason").value(), c.reason) << c.what;
+        EXPECT_NE(std::string(result.attribute("detail").value()).find(c.detail), std::string::npos)
+            << c.what << ": " << result.attribute("detail").value();
+    }
+    // The app logs the server's reason; its attempt stays on the device.
+    log.Clear();
+    GameRecordNetwork::LogAttemptReply(*Raw("save_attempt.aspx", form("s1", "100", R"({"log": 1})")), ana);
+    EXPECT_TRUE(log.Contains("was not stored: attempt: \"log\" is not a list"));
+
+    auto good = Raw("save_attempt.aspx", form("s1", "100", R"({"log": [)" + ok + R"(], "recordId": )" + anaId + "}"));
+    EXPECT_EQ(GameRecordNetwork::ReadSaveReply(*good).kind, SaveOutcome::Kind::Accepted);
+    server->Signal(SIGTERM);
+    ASSERT_EQ(server->Wait(10), 0);
+    auto kept = courseware::OpenSqliteStore(dir / "server" / "courseware.db")->Attempts();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].recordId, anaSaved.recordId);
+    EXPECT_EQ(kept[0].itemPoints, R"({"1":10})");  // for the item analysis
+    std::string out;
+    ASSERT_TRUE(server->Start(&out)) << out;  // for the fixture's own stop
 }
 
 TEST_F(Courseware, BatchSubmissionStopsAtTheFirstRejectionAndMarksByIdentity) {

@@ -3,6 +3,10 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <cstring>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -10,6 +14,7 @@
 #include "ServerProcess.h"
 #include "TlsConnection.h"
 #include "servers/courseware/Admin.h"
+#include "servers/courseware/InstructorView.h"
 #include "servers/courseware/Store.h"
 
 namespace {
@@ -324,6 +329,150 @@ TEST_F(InstructorView, ASessionEndsAfterItsIdleTimeAndWhenTheAccountLosesItsRole
     std::string data = " --data-dir '" + (dir / "server").string() + "'";
     ASSERT_EQ(ServerProcess::Command("users add lee@example.edu --family-name Lee" + data, "teach pass\n"), 0);
     EXPECT_EQ(Request("GET", "/instructor/results", "", cookie).status, 303);
+}
+
+// Attempts behind the first 20 NS1A records (i = id - 1): quiz 1 right at the first try when
+// i % 3 is 0, at the second when 1, missed when 2; quiz 2 right at once for even i and never
+// shown for odd; the bed exercise wrong then right when i % 4 is 0, else right at once. Record
+// 21's attempt does not read (stored before the page checked what it keeps). The even ones carry
+// their items' points as the server works them out when it stores an attempt; the odd ones, as
+// rows from before, only their logs.
+class InstructorAttempts : public InstructorView {
+protected:
+    static constexpr const char* kReflection = "<script>alert(1)</script> =HYPERLINK(\"http://x.example/\",\"see\")";
+    void SetUp() override {
+        InstructorView::SetUp();
+        auto store = courseware::OpenSqliteStore(dir / "server" / "courseware.db");
+        for (int i = 0; i < 20; ++i) {
+            nlohmann::json log = nlohmann::json::array();
+            double t = 10;
+            auto tryAt = [&](nlohmann::json item, int n, bool right) {
+                item["time"] = t += 5, item["kind"] = "try", item["try"] = n, item["correct"] = right;
+                log.push_back(item);
+            };
+            log.push_back({{"time", t}, {"kind", "quiz"}, {"id", 1}, {"type", "MCQ"}, {"offered", 10}});
+            tryAt({{"id", 1}}, 1, i % 3 == 0);
+            if (i % 3) tryAt({{"id", 1}}, 2, i % 3 == 1);
+            if (i % 2 == 0) {
+                log.push_back({{"time", t}, {"kind", "quiz"}, {"id", 2}, {"type", "MCQ"}, {"offered", 10}});
+                tryAt({{"id", 2}}, 1, true);
+            }
+            tryAt({{"exercise", "bed"}}, 1, i % 4 != 0);
+            if (i % 4 == 0) tryAt({{"exercise", "bed"}}, 2, true);
+            nlohmann::json body = {{"log", log}, {"reflection", i == 0 ? kReflection : "Call sooner."}};
+            std::string points = i % 2 ? "" : courseware::InstructorView::ItemPoints(*ward::AttemptLog::FromJson(log));
+            store->PutAttempt({"Challenge1A", "s" + std::to_string(i), 100 + i % 40, 140, 1000 + i, body.dump(), 2000 + i, i + 1,
+                               points});
+        }
+        store->PutAttempt({"Challenge1A", "s20", 120, 140, 1020, R"({"log": 5})", 2020, 21});
+    }
+
+    // What the database holds for `where` (on records r), read apart from the server: per item,
+    // {first, second, missed}.
+    std::map<std::string, std::array<int, 3>> Expected(const std::string& where, int& attempts) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open((dir / "server" / "courseware.db").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        std::string sql = "SELECT a.body FROM attempts a JOIN records r ON r.id = a.record_id WHERE " + where;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+        std::map<std::string, std::array<int, 3>> out;
+        std::vector<std::map<std::string, std::vector<bool>>> each;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            auto j = nlohmann::json::parse(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (!j["log"].is_array()) continue;
+            auto& tries = each.emplace_back();
+            for (auto& e : j["log"])
+                if (e["kind"] == "try") tries[e.contains("id") ? std::to_string(e["id"].get<int>()) : e["exercise"].get<std::string>()].push_back(e["correct"]);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        attempts = static_cast<int>(each.size());
+        for (const char* key : {"1", "2", "bed"})
+            for (auto& tries : each) {
+                auto& t = tries[key];
+                out[key][!t.empty() && t[0] ? 0 : t.size() > 1 && t[1] ? 1 : 2]++;
+            }
+        return out;
+    }
+    // The shares a row of the item page gives: {first, second, missed}, or -1s when there is no row.
+    static std::array<int, 3> Row(const std::string& body, const std::string& key) {
+        auto at = body.find("<tr data-item=\"" + key + "\"");
+        if (at == std::string::npos) return {-1, -1, -1};
+        std::array<int, 3> v{};
+        const char* names[] = {"data-first=\"", "data-second=\"", "data-missed=\""};
+        for (int k = 0; k < 3; ++k) v[k] = std::stoi(body.substr(body.find(names[k], at) + std::strlen(names[k])));
+        return v;
+    }
+};
+
+TEST_F(InstructorAttempts, ItemSharesAgreeWithTheAttemptsStoredForEachFilter) {
+    std::string cookie = SignIn("lee@example.edu", "teach pass");
+    ASSERT_FALSE(cookie.empty());
+    EXPECT_EQ(Request("GET", "/instructor/items").status, 303);
+    Reply results = Request("GET", "/instructor/results?scenario=NS1A&group=T01", "", cookie);
+    EXPECT_NE(results.body.find("href=\"/instructor/items?scenario=NS1A&amp;group=T01\""), std::string::npos);
+    EXPECT_NE(results.body.find("href=\"/instructor/attempt?id=2\""), std::string::npos);
+
+    struct Case {
+        std::string query, where;
+    } cases[] = {
+        {"scenario=NS1A", "r.type = 'Challenge1A'"},
+        {"scenario=NS1A&group=T01", "r.type = 'Challenge1A' AND r.tutorial_group = 'T01'"},
+        {"scenario=NS1A&from=2027-01-03&to=2027-01-07",
+         "r.type = 'Challenge1A' AND r.created_ms >= 1798761600000 + 2 * 86400000 AND r.created_ms < 1798761600000 + 7 * 86400000"},
+        {"scenario=NS2B", "r.type = 'Challenge2B'"},
+    };
+    for (const Case& c : cases) {
+        Reply page = Request("GET", "/instructor/items?" + c.query, "", cookie);
+        ASSERT_EQ(page.status, 200) << c.query;
+        int attempts = 0;
+        auto expected = Expected(c.where, attempts);
+        EXPECT_NE(page.body.find("<span id=\"attempts\">" + std::to_string(attempts) + "</span>"), std::string::npos) << c.query;
+        for (auto& [key, shares] : expected)
+            EXPECT_EQ(Row(page.body, key), shares) << c.query << " item " << key;
+        // An item of the brief no attempt reached is missed by every one.
+        if (attempts) {
+            EXPECT_EQ(Row(page.body, "lungs"), (std::array<int, 3>{0, 0, attempts})) << c.query;
+        } else {
+            EXPECT_EQ(Row(page.body, "1"), (std::array<int, 3>{-1, -1, -1})) << c.query;
+        }
+    }
+    Reply all = Request("GET", "/instructor/items?scenario=NS1A", "", cookie);
+    EXPECT_NE(all.body.find("1 stored attempts do not read"), std::string::npos);
+    // Widths by class only: the page's policy allows no inline style.
+    EXPECT_EQ(all.body.find("style="), std::string::npos);
+    EXPECT_NE(all.body.find("<span class=\"first w35\"></span><span class=\"second w35\"></span><span class=\"missed w30\">"),
+              std::string::npos);  // quiz 1 over i = 0..19: 7, 7 and 6 of 20
+    EXPECT_NE(Request("GET", "/instructor/style.css").body.find(".w35{width:35%}"), std::string::npos);
+    for (const char* bad : {"scenario=NS9Z", "from=soon"})
+        EXPECT_EQ(Request("GET", std::string("/instructor/items?") + bad, "", cookie).status, 400) << bad;
+}
+
+TEST_F(InstructorAttempts, AnAttemptPageIsTheDebriefWithEveryValueEscaped) {
+    std::string cookie = SignIn("lee@example.edu", "teach pass");
+    ASSERT_FALSE(cookie.empty());
+    EXPECT_EQ(Request("GET", "/instructor/attempt?id=1").status, 303);
+    Reply page = Request("GET", "/instructor/attempt?id=1", "", cookie);
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.Header("Content-Security-Policy").rfind("default-src 'none'", 0), 0u);
+    // The student's name and reflection are text: no element, no link of theirs.
+    EXPECT_EQ(page.body.find("<script>"), std::string::npos);
+    EXPECT_EQ(page.body.find("href=\"http://x.example"), std::string::npos);
+    EXPECT_NE(page.body.find("&lt;script&gt;alert(1)&lt;/script&gt; =HYPERLINK(&quot;http://x.example/&quot;,&quot;see&quot;)"),
+              std::string::npos);
+    // i = 0: quiz 1 and 2 right at once, the bed wrong then right; the rest of the brief unreached.
+    for (const char* part : {"Try 1: right", "Try 1: wrong", "Try 2: right", "Points: 5 of 10", "Not reached",
+                             "<li class=\"done\">Called for help: at ", "<li class=\"missed\">Oxygen started: missed</li>",
+                             "Sitting upright", "<strong id=\"points\">25 of 140</strong>"})
+        EXPECT_NE(page.body.find(part), std::string::npos) << part;
+
+    EXPECT_NE(Request("GET", "/instructor/attempt?id=30", "", cookie).body.find("id=\"no-attempt\""), std::string::npos);
+    Reply unread = Request("GET", "/instructor/attempt?id=21", "", cookie);
+    EXPECT_EQ(unread.status, 200);
+    EXPECT_NE(unread.body.find("does not read"), std::string::npos);
+    for (const char* bad : {"id=9999", "id=abc", "id=", ""})
+        EXPECT_EQ(Request("GET", std::string("/instructor/attempt?") + bad, "", cookie).status, 404) << bad;
+    EXPECT_NE(server->Output().find("\"attempt_unread\""), std::string::npos);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::string PostgresUrl(std::string& why) {
     // A clean database for each run.
     PGconn* c = PQconnectdb(url);
     PQclear(PQexec(c, "SET client_min_messages = warning;"
-                      " DROP TABLE IF EXISTS records, accounts, versions, removals, schema_version, web_sessions"));
+                      " DROP TABLE IF EXISTS records, accounts, versions, removals, schema_version, web_sessions, attempts"));
     PQfinish(c);
     return url;
 #else
@@ -132,7 +132,7 @@ TEST(CoursewarePostgres, InstancesStartedTogetherCreateOrMigrateTheSchemaOnce) {
     for (bool older : {false, true}) {
         PGconn* c = PQconnectdb(url.c_str());
         PQclear(PQexec(c, "SET client_min_messages = warning;"
-                          " DROP TABLE IF EXISTS records, accounts, versions, removals, schema_version, web_sessions"));
+                          " DROP TABLE IF EXISTS records, accounts, versions, removals, schema_version, web_sessions, attempts"));
         if (older) {
             PGresult* r = PQexec(c, R"(
 CREATE TABLE records (id BIGSERIAL PRIMARY KEY, type TEXT NOT NULL, student_id TEXT NOT NULL,
@@ -264,6 +264,55 @@ TEST(CoursewarePostgres, TheResultsFilterAndTheWebSessionsWork) {
     EXPECT_EQ(s->csrf, "c1");
     EXPECT_FALSE(store->TouchSession("h1", 9000, 6000));  // last seen at 6000: stale
     EXPECT_FALSE(store->TouchSession("h1", 9000, 0));     // and deleted
+}
+
+// A shared database of the previous release (schema 4): its attempts gain their records, as in
+// the SQLite store.
+TEST(CoursewarePostgres, Version4AttemptsAreLinkedToTheirRecords) {
+    std::string why, url = PostgresUrl(why);
+    if (url.empty()) GTEST_SKIP() << why;
+#ifdef WARDSIM_HAVE_LIBPQ
+    PGconn* c = PQconnectdb(url.c_str());
+    PGresult* made = PQexec(c, R"(
+CREATE TABLE records (id BIGSERIAL PRIMARY KEY, type TEXT NOT NULL, student_id TEXT NOT NULL,
+  student_name TEXT NOT NULL, student_year TEXT NOT NULL, tutorial_group TEXT NOT NULL,
+  score INTEGER NOT NULL, total_score INTEGER NOT NULL, created_ms BIGINT NOT NULL);
+CREATE TABLE accounts (email TEXT PRIMARY KEY, family_name TEXT NOT NULL, password_hash TEXT NOT NULL,
+  disabled BOOLEAN NOT NULL DEFAULT false, role TEXT NOT NULL DEFAULT 'student');
+CREATE TABLE versions (platform TEXT PRIMARY KEY, version TEXT NOT NULL, force_update BOOLEAN NOT NULL, store_url TEXT NOT NULL);
+CREATE TABLE removals (seq BIGSERIAL PRIMARY KEY, record_id BIGINT NOT NULL, removed_ms BIGINT NOT NULL);
+CREATE TABLE schema_version (version INTEGER NOT NULL);
+INSERT INTO schema_version VALUES (4);
+CREATE TABLE attempts (id BIGSERIAL PRIMARY KEY, type TEXT NOT NULL, student_id TEXT NOT NULL,
+  record_date_ms BIGINT NOT NULL, score INTEGER NOT NULL, total_score INTEGER NOT NULL, body TEXT NOT NULL,
+  created_ms BIGINT NOT NULL, UNIQUE (type, student_id, record_date_ms));
+CREATE TABLE web_sessions (token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, csrf TEXT NOT NULL, last_seen_ms BIGINT NOT NULL);
+CREATE INDEX records_by_time ON records (created_ms DESC, id DESC);
+INSERT INTO records (type, student_id, student_name, student_year, tutorial_group, score, total_score, created_ms) VALUES
+  ('Challenge1A', 's1', 'Ana', '2.1', 'T01', 100, 140, 1000), ('Challenge1A', 's2', 'Bo', '2.1', 'T01', 120, 140, 2000),
+  ('Challenge1A', 's1', 'Ana', '2.1', 'T01', 100, 140, 5000);
+INSERT INTO attempts (type, student_id, record_date_ms, score, total_score, body, created_ms) VALUES
+  ('Challenge1A', 's1', 900, 100, 140, '{"log": []}', 1001), ('Challenge1A', 's2', 1900, 120, 140, '{"log": []}', 2002),
+  ('Challenge1A', 's1', 4900, 100, 140, '{"log": []}', 5003), ('Challenge1A', 's3', 6000, 90, 140, '{"log": []}', 6001);
+)");
+    ASSERT_EQ(PQresultStatus(made), PGRES_COMMAND_OK) << PQresultErrorMessage(made);
+    PQclear(made);
+    PQfinish(c);
+    auto store = courseware::OpenPostgresStore(url);
+    ASSERT_TRUE(store);
+    std::vector<std::int64_t> linked;
+    for (auto& a : store->Attempts()) linked.push_back(a.recordId);
+    EXPECT_EQ(linked, (std::vector<std::int64_t>{1, 2, 3, 0}));
+    EXPECT_EQ(store->AttemptOf(3)->recordDateMs, 4900);
+    courseware::RecordFilter f;
+    f.fromMs = 1500;
+    EXPECT_EQ(store->ItemPointsOf(f).size(), 2u);
+    courseware::StoredAttempt late{"Challenge1A", "s1", 100, 140, 7000, "{\"log\": []}", 7001};
+    EXPECT_EQ(store->MatchRecord(late, 4999), 1);
+    late.recordId = 3;
+    store->PutAttempt(late);
+    EXPECT_EQ(store->AttemptOf(3)->recordDateMs, 7000);  // the newest of those naming it
+#endif
 }
 
 }  // namespace

@@ -98,6 +98,59 @@ INSERT INTO accounts VALUES ('ana@example.edu', 'Lim', 'x');
     EXPECT_EQ(ServerProcess::Command("users list" + data, "", &newer), 1);
 }
 
+// A database of the previous release (schema 4) keeps its attempts, and each gains its record:
+// the newest of its scenario, student and score saved before the attempt came (a student who
+// scores the same twice gets each attempt on its own play); an attempt no record matches stays,
+// unlinked.
+TEST(CoursewareStart, Version4AttemptsAreLinkedToTheirRecords) {
+    wardtest::TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "courseware.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, R"(
+CREATE TABLE records (id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT NOT NULL, student_id TEXT NOT NULL,
+  student_name TEXT NOT NULL, student_year TEXT NOT NULL, tutorial_group TEXT NOT NULL,
+  score INTEGER NOT NULL, total_score INTEGER NOT NULL, created_ms INTEGER NOT NULL);
+CREATE TABLE accounts (email TEXT PRIMARY KEY, family_name TEXT NOT NULL, password_hash TEXT NOT NULL,
+  disabled INTEGER NOT NULL DEFAULT 0, role TEXT NOT NULL DEFAULT 'student');
+CREATE TABLE versions (platform TEXT PRIMARY KEY, version TEXT NOT NULL, force_update INTEGER NOT NULL, store_url TEXT NOT NULL);
+CREATE TABLE removals (seq INTEGER PRIMARY KEY AUTOINCREMENT, record_id INTEGER NOT NULL, removed_ms INTEGER NOT NULL);
+CREATE TABLE schema_version (version INTEGER NOT NULL);
+INSERT INTO schema_version VALUES (4);
+CREATE TABLE attempts (id INTEGER PRIMARY KEY AUTOINCREMENT, type TEXT NOT NULL, student_id TEXT NOT NULL,
+  record_date_ms INTEGER NOT NULL, score INTEGER NOT NULL, total_score INTEGER NOT NULL, body TEXT NOT NULL,
+  created_ms INTEGER NOT NULL, UNIQUE (type, student_id, record_date_ms));
+CREATE TABLE web_sessions (token_hash TEXT PRIMARY KEY, email TEXT NOT NULL, csrf TEXT NOT NULL, last_seen_ms INTEGER NOT NULL);
+CREATE INDEX records_by_time ON records (created_ms DESC, id DESC);
+INSERT INTO records VALUES (1, 'Challenge1A', 's1', 'Ana', '2.1', 'T01', 100, 140, 1000);
+INSERT INTO records VALUES (2, 'Challenge1A', 's2', 'Bo', '2.1', 'T01', 120, 140, 2000);
+INSERT INTO records VALUES (3, 'Challenge1A', 's1', 'Ana', '2.1', 'T01', 100, 140, 5000);
+INSERT INTO records VALUES (4, 'Challenge2B', 's1', 'Ana', '2.1', 'T01', 100, 200, 5500);
+INSERT INTO attempts VALUES (1, 'Challenge1A', 's1', 900, 100, 140, '{"log": [], "reflection": "first"}', 1001);
+INSERT INTO attempts VALUES (2, 'Challenge1A', 's2', 1900, 120, 140, '{"log": []}', 2002);
+INSERT INTO attempts VALUES (3, 'Challenge1A', 's1', 4900, 100, 140, '{"log": [], "reflection": "second"}', 5003);
+INSERT INTO attempts VALUES (4, 'Challenge1A', 's3', 6000, 90, 140, '{"log": []}', 6001);
+)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    auto store = courseware::OpenSqliteStore(dir / "courseware.db");
+    auto attempts = store->Attempts();
+    ASSERT_EQ(attempts.size(), 4u);
+    std::vector<std::int64_t> linked;
+    for (auto& a : attempts) linked.push_back(a.recordId);
+    EXPECT_EQ(linked, (std::vector<std::int64_t>{1, 2, 3, 0}));
+    EXPECT_EQ(attempts[0].body, R"({"log": [], "reflection": "first"})");
+    EXPECT_EQ(store->AttemptOf(3)->recordDateMs, 4900);
+    EXPECT_FALSE(store->AttemptOf(4));
+    courseware::RecordFilter f;
+    f.type = "Challenge1A";
+    f.fromMs = 1500;
+    EXPECT_EQ(store->ItemPointsOf(f).size(), 2u);  // records 2 and 3
+    // And the link an attempt without the id gets now is the same rule.
+    courseware::StoredAttempt late{"Challenge1A", "s1", 100, 140, 7000, "{\"log\": []}", 7001};
+    EXPECT_EQ(store->MatchRecord(late, 4999), 1);
+    EXPECT_EQ(store->MatchRecord(late, 7001), 3);
+}
+
 // Servers started at the same moment on one data directory: one makes the dev CA and the
 // certificate, and every one serves a certificate that the CA file left behind verifies. They
 // are forked back to back before any is waited for, so they start within moments of each other.

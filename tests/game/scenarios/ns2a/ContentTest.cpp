@@ -74,10 +74,59 @@ TEST(NS2AContent, TheCaseNoteGivesNews2SixAndGlasgowBlatchfordFourteenAsTheQuizz
     EXPECT_EQ(Number(q3, "Hb (\\d+) g/L"), hb);
 
     pugi::xml_document brief;
-    ASSERT_TRUE(brief.load_string(Read("XML/NS2A_PreBrief.xml").c_str()));
-    std::string handover = brief.child("PreBrief").child("Background").text().get();
+    ASSERT_TRUE(brief.load_string(Read("XML/NS2A_Brief.xml").c_str()));
+    std::string handover = brief.child("Brief").child("Background").text().get();
     EXPECT_EQ(Number(handover, "Hb (\\d+) g/L"), hb);
     EXPECT_EQ(Number(handover, "urea ([\\d.]+) mmol/L"), urea);
+}
+
+std::string GraphLine(const pugi::xml_document& graph, const char* state) {
+    return graph.select_node(("//state[@id='" + std::string(state) + "']//call[starts-with(@op,'ShowDialog_')]/arg/@value").c_str())
+        .attribute()
+        .value();
+}
+
+// The story, the results button and the note are one man on one morning: the observations the
+// nurse reads out are the note's, the first results are the note's bloods, the repeat shows
+// the Hb falling with the urea still high (a bleed, not the vomiting picture) and above quiz
+// 6's threshold, so no transfusion is due; each exercise's rationale line is its entry in the
+// quiz document.
+TEST(NS2AContent, TheStoryTheResultsAndTheRationalesAgreeWithTheNoteAndTheQuizzes) {
+    pugi::xml_document note, exercises, quiz, graph;
+    ASSERT_TRUE(note.load_string(Read("XML/NS2A_CaseNote.xml").c_str()));
+    ASSERT_TRUE(exercises.load_string(Read("XML/NS2A_Exercises.xml").c_str()));
+    ASSERT_TRUE(quiz.load_string(Read("XML/NS2A_Quiz.xml").c_str()));
+    ASSERT_TRUE(graph.load_string(Read("graphs/NS2A.scxml").c_str()));
+    std::string a = NoteField(note, "Assessment"), labs = NoteField(note, "Labs");
+
+    std::string obs = GraphLine(graph, "S1_N2");
+    EXPECT_EQ(Number(obs, "respiratory rate (\\d+)"), Number(a, "RR (\\d+)"));
+    EXPECT_EQ(Number(obs, "SpO2 (\\d+)%"), Number(a, "SpO2 (\\d+)%"));
+    EXPECT_EQ(Number(obs, "blood pressure (\\d+)/"), Number(a, "BP (\\d+)/"));
+    EXPECT_EQ(Number(obs, "blood pressure \\d+/(\\d+)"), Number(a, "BP \\d+/(\\d+)"));
+    EXPECT_EQ(Number(obs, "pulse (\\d+)"), Number(a, "pulse (\\d+)"));
+    EXPECT_EQ(Number(obs, "temperature ([\\d.]+)"), Number(a, "temperature ([\\d.]+)"));
+
+    std::string first = exercises.select_node("//Results/Result1").node().text().get();
+    std::string repeat = exercises.select_node("//Results/Result2").node().text().get();
+    for (const char* pattern : {"Hb (\\d+) g/L", "[Uu]rea ([\\d.]+) mmol/L", "creatinine (\\d+) micromol/L",
+                                "[Pp]latelets (\\d+)", "INR ([\\d.]+)"})
+        EXPECT_EQ(Number(first, pattern), Number(labs, pattern)) << pattern;
+    double hb = Number(first, "Hb (\\d+) g/L"), hb2 = Number(repeat, "Hb (\\d+) g/L");
+    EXPECT_LT(hb2, hb);
+    EXPECT_GE(Number(repeat, "Urea ([\\d.]+)"), Number(first, "Urea ([\\d.]+)"));
+    pugi::xml_node q6 = quiz.select_node("//Quiz[ID='6']").node();
+    int right = q6.child("Answer").text().as_int(), i = 1;
+    for (pugi::xml_node o : q6.child("OptionList").children("Option"))
+        if (i++ == right) EXPECT_GE(hb2, Number(o.text().get(), "(\\d+) g/L"));
+
+    const std::pair<const char*, const char*> shown[] = {
+        {"DragDrop", "S2_DropWhy"}, {"Matching2", "S2_Match2Why"}, {"Matching", "S2_Match1Why"}, {"Stomach", "S3_StomachWhy"}};
+    for (auto [id, state] : shown) {
+        std::string rationale = quiz.select_node(("//Exercise[ID='" + std::string(id) + "']/Rationale").c_str()).node().text().get();
+        EXPECT_FALSE(rationale.empty()) << id;
+        EXPECT_EQ(GraphLine(graph, state), rationale) << id;
+    }
 }
 
 }  // namespace
