@@ -11,6 +11,7 @@
 #include "game/scenarios/ns5a/NS5A_Continue.h"
 #include "game/scenarios/ns5a/NS5A_CustomDiagnoseTab.h"
 #include "game/scenarios/ns5a/NS5A_PIC_Manager.h"
+#include "game/scenarios/ns5a/NS5A_PartnerCheck.h"
 #include "game/scenarios/ns5a/NS5A_RhythmControl.h"
 #include "game/scenarios/ns5a/NS5A_Scene.h"
 #include "game/scenarios/ns5a/NS5A_SceneHandler.h"
@@ -67,6 +68,7 @@ void RegisterNS5AContent(engine::Engine& engine) {
     NS5A_CustomDiagnoseTab::RegisterOperations(ops);
     NS5A_Continue::RegisterOperations(ops);
     NS5A_SummaryControl::RegisterOperations(ops);
+    NS5A_PartnerCheck::RegisterOperations(ops);
 }
 
 void RegisterNS5AScene(engine::Engine& engine) {

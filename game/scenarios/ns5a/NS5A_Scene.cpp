@@ -26,6 +26,7 @@
 #include "game/scenarios/ns5a/NS5A_Continue.h"
 #include "game/scenarios/ns5a/NS5A_CustomDiagnoseTab.h"
 #include "game/scenarios/ns5a/NS5A_PIC_Manager.h"
+#include "game/scenarios/ns5a/NS5A_PartnerCheck.h"
 #include "game/scenarios/ns5a/NS5A_RhythmControl.h"
 #include "game/scenarios/ns5a/NS5A_SceneHandler.h"
 #include "game/scenarios/ns5a/NS5A_SummaryControl.h"
@@ -354,6 +355,7 @@ void BuildNS5AScene(engine::Scene& scene) {
 
     // The partner's lines and the link to the other device.
     GameObject* partner = e.Instantiate("Prefabs/MultiPlayMsg", ward.uiRoot);
+    if (partner) partner->AddComponent<NS5A_PartnerCheck>();
     for (GameObject* o : {priorityRoot, vitalRoot, blocker, maskRoot, bagMask, sbarRoot})
         if (!o->GetComponent<ObjectVisibility>()) o->AddComponent<ObjectVisibility>();
 

@@ -1,7 +1,7 @@
 // The whole storyline on one device, for each role, played by a small auto-player that answers
 // whatever the story shows: a perfect run ends at the summary with 130 of 130, a run with
-// mistakes with the points its mistakes leave. The partner's device is not needed here: the
-// story waits for nothing from it.
+// mistakes with the points its mistakes leave. The partner's progress is reported to the
+// partner-message control as the room server would.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,6 +17,8 @@
 #include "game/core/LevelManager.h"
 #include "game/core/ManagerCenter.h"
 #include "game/flow/ScenarioFlowManager.h"
+#include "game/multiplayer/MultiPlayMsgControl.h"
+#include "game/multiplayer/NetworkManager.h"
 #include "game/scenarios/ns5a/NS5A_3LeadQuiz.h"
 #include "game/scenarios/ns5a/NS5A_BigValveMask.h"
 #include "game/scenarios/ns5a/NS5A_CheckPriorityControl.h"
@@ -34,6 +36,7 @@ namespace {
 constexpr const char* kNext = "UIRoot/Panel_Dialog/Box/NextButton";
 constexpr const char* kBox = "UIRoot/Panel_Dialog/Box";
 constexpr const char* kDialogText = "UIRoot/Panel_Dialog/Box/Text";
+constexpr const char* kTick = "UIRoot/MultiPlayMsg/MsgWindow/TickButton";
 
 // What the player gets wrong first; everything else is right at the first try.
 struct Playthrough {
@@ -43,10 +46,13 @@ struct Playthrough {
     const char* closing;
 };
 
+void PrintTo(const Playthrough& p, std::ostream* os) { *os << "player " << p.playerNum << ", " << p.score; }
+
 class NS5AStoryTest : public wardtest::GameTest, public ::testing::WithParamInterface<Playthrough> {
 protected:
     engine::StateMachine* story = nullptr;
     std::map<std::string, int> tries;  // wrong answers given, by quiz state
+    int syncs = 0;
 
     void Start(int playerNum) {
         RegisterNS5AScene(engine);
@@ -81,6 +87,22 @@ protected:
             driver.Frames(2);
             return true;
         }
+        if (Visible(kTick)) {
+            EXPECT_TRUE(driver.Tap(kTick).ok);
+            driver.Frames(2);
+            return true;
+        }
+        // The partner, as the room server would report its progress counter.
+        auto* link = C<MultiPlayMsgControl>("UIRoot/MultiPlayMsg");
+        if (st.rfind("Sync", 0) == 0 && (st.ends_with("_Lead") || st.ends_with("_Wait"))) {
+            int partner = link->CurScenario() + (st.ends_with("_Wait") ? 1 : 0);
+            ManagerCenter::networkManager().partnerSce = partner;
+            link->OnActionUpdate(partner);
+            ++syncs;
+        }
+        // Without a login the partner's line is not typed (only a room member's window shows
+        // it); its tick's NextAction stands in.
+        if (st.rfind("Sync", 0) == 0 && st.ends_with("_Partner")) ManagerCenter::flowManager()->NextActionCallback();
         bool talking = Visible(kBox);
         if (st == "PreBrief" && Visible("UIRoot/Panel_PreBrief")) {
             EXPECT_TRUE(driver.Tap("UIRoot/Panel_PreBrief/Window/StartButton").ok);
@@ -152,6 +174,7 @@ TEST_P(NS5AStoryTest, PlaysToTheSummaryWithTheScoreItsAnswersEarn) {
     ASSERT_EQ(std::string(story->CurrentState()), "End") << "stuck in " << story->CurrentState();
     EXPECT_EQ(Global("currentScore"), run.score);
     EXPECT_EQ(Global("totalScore"), 130);
+    EXPECT_EQ(syncs, 2) << "the devices meet before the evening and before the arrest";
     driver.Frames(30);
     EXPECT_TRUE(Visible("UIRoot/Panel_Summary"));
     EXPECT_EQ(Text("UIRoot/Panel_Summary/Window/NewScoreLabel"), std::to_string(run.score) + " / 130");
