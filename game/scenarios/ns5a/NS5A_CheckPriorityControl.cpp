@@ -11,13 +11,13 @@
 namespace ward {
 
 void NS5A_CheckPriorityControl::OnEnable() {
-    if (pickGroup) pickGroup->SetActive(true);
+    NS5A_PickList::ShowAll(importantToCheck, true);
     for (auto& go : importantToCheck)
         if (go) NS5A_PickRelay::On(*go)->picked.Subscribe(this, &NS5A_CheckPriorityControl::OnPicked);
 }
 
 void NS5A_CheckPriorityControl::OnDisable() {
-    if (pickGroup) pickGroup->SetActive(false);
+    NS5A_PickList::ShowAll(importantToCheck, false);
     for (auto& go : importantToCheck)
         if (go)
             if (auto* relay = go->GetComponent<NS5A_PickRelay>()) relay->picked.Unsubscribe(this, &NS5A_CheckPriorityControl::OnPicked);

@@ -19,8 +19,6 @@ namespace ward {
 class NS5A_CheckPriorityControl : public engine::Component {
 public:
     engine::Handle<engine::GameObject> cameraCollider;
-    // The 3D markers of the objects, shown while the exercise is.
-    engine::Handle<engine::GameObject> pickGroup;
     std::vector<engine::Handle<engine::GameObject>> importantToCheck;
     std::vector<std::string> CheckedDes;
     std::vector<int> indexCorrectC;

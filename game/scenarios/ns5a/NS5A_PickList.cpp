@@ -11,6 +11,13 @@ int NS5A_PickList::IndexOf(const std::vector<engine::Handle<engine::GameObject>>
     return -1;
 }
 
+void NS5A_PickList::ShowAll(const std::vector<engine::Handle<engine::GameObject>>& objects, bool shown) {
+    for (auto& go : objects)
+        if (go) go->SetActive(shown);
+    if (!objects.empty() && objects.back())
+        if (engine::Transform* parent = objects.back()->transform().parent()) parent->gameObject().SetActive(shown);
+}
+
 void NS5A_PickList::Hide(const std::vector<engine::Handle<engine::GameObject>>& objects, int index) {
     if (index < 0 || index >= static_cast<int>(objects.size()) || !objects[static_cast<std::size_t>(index)]) return;
     engine::GameObject* go = objects[static_cast<std::size_t>(index)].Get();

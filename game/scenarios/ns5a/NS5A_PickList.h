@@ -15,6 +15,8 @@ class NS5A_PickList {
 public:
     // The index of `go` in `objects`, or -1.
     static int IndexOf(const std::vector<engine::Handle<engine::GameObject>>& objects, const engine::GameObject* go);
+    // The markers show while their exercise does: every entry, and the last one's set.
+    static void ShowAll(const std::vector<engine::Handle<engine::GameObject>>& objects, bool shown);
     // Hides the picked entry (its parent when it is the last) and remembers what it hid.
     void Hide(const std::vector<engine::Handle<engine::GameObject>>& objects, int index);
     void Restore();

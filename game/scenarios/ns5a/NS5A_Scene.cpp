@@ -70,14 +70,24 @@ std::vector<std::string> Lines(const ExerciseContent& words, const std::string& 
     return out;
 }
 
-// A marker the student taps in the ward: a small sphere under `group` at a world position.
-GameObject* Marker(engine::Engine& e, GameObject* group, const std::string& name, Vec3 at, float size = 0.09f) {
-    return Shapes::Add(e, group, name, Primitive::Sphere, at, {size, size, size}, kMarker);
+// A marker the student taps in the ward: a small sphere under `parent` (an anchor of his body,
+// so it follows his pose, or the props beside the bed), hidden until its exercise shows.
+GameObject* Marker(engine::Engine& e, GameObject* parent, const std::string& name, Vec3 at, float size = 0.09f) {
+    GameObject* m = Shapes::Add(e, parent, name, Primitive::Sphere, at, {size, size, size}, kMarker);
+    m->SetActive(false);
+    return m;
 }
 
-Vec3 AnchorAt(GameObject& patient, const char* anchor, Vec3 offset = {}) {
+GameObject* Anchor(GameObject& patient, const char* anchor) {
     GameObject* a = PatientFigure::FindAnchor(patient, anchor);
-    return (a ? a->transform().position() : patient.transform().position()) + offset;
+    return a ? a : &patient;
+}
+
+// A set the last marker of a pick list belongs to: hidden with it.
+GameObject* Set(engine::Engine& e, GameObject* parent, const std::string& name) {
+    GameObject* set = Shapes::Pivot(e, parent, name, {0, 0, 0});
+    set->SetActive(false);
+    return set;
 }
 
 // A page with an instruction card at the top, between the score box and the case-note button.
@@ -147,22 +157,22 @@ void BuildNS5AScene(engine::Scene& scene) {
     patient2->SetActive(false);
 
     // The ward's bag-valve mask over his face while the team ventilates (it loops), and the
-    // big one the student squeezes (once a tap, its own player).
-    Vec3 mouth = AnchorAt(*patient2, "Mouth", {0, 0.08f, 0});
-    GameObject* world = Shapes::Pivot(e, nullptr, "NS5A_World", {0, 0, 0});
-    GameObject* bagMask = Shapes::Add(e, world, "BagMask", Primitive::Box, mouth, {0.12f, 0.1f, 0.3f}, kMaskBlue);
+    // big one the student squeezes (once a tap, its own player). Both follow his face.
+    GameObject* mouth = PatientFigure::FindAnchor(*patient2, "Mouth");
+    if (!mouth) mouth = patient2;
+    GameObject* bagMask = Shapes::Add(e, mouth, "BagMask", Primitive::Box, {0, 0.08f, 0}, {0.12f, 0.1f, 0.3f}, kMaskBlue);
     auto* bagAnim = bagMask->AddComponent<engine::Animation>();
     auto bagClip = std::make_shared<engine::AnimationClip>("Take 001", 1.0f);
     bagClip->AddScaleCurve("", {{0, Vec3{0.12f, 0.1f, 0.3f}}, {0.5f, Vec3{0.12f, 0.06f, 0.3f}}, {1.0f, Vec3{0.12f, 0.1f, 0.3f}}});
     bagAnim->AddClip(bagClip);
     bagMask->SetActive(false);
-    GameObject* bigMask = Shapes::Add(e, world, "BigValveMask", Primitive::Box, mouth + Vec3{0.35f, 0.2f, 0},
-                                      {0.25f, 0.2f, 0.5f}, kMaskBlue);
+    GameObject* bigMask = Shapes::Add(e, mouth, "BigValveMask", Primitive::Box, {0.3f, 0.25f, 0}, {0.25f, 0.2f, 0.5f}, kMaskBlue);
     auto* bigAnim = bigMask->AddComponent<engine::Animation>();
     auto bigClip = std::make_shared<engine::AnimationClip>("Take 001", 1.0f);
     bigClip->AddScaleCurve("", {{0, Vec3{0.25f, 0.2f, 0.5f}}, {0.5f, Vec3{0.25f, 0.1f, 0.5f}}, {1.0f, Vec3{0.25f, 0.2f, 0.5f}}});
     bigAnim->AddClip(bigClip);
     bigMask->SetActive(false);
+    GameObject* world = Shapes::Pivot(e, space, "NS5A_Props", {0, 0, 0});
 
     // --- camera waypoints -------------------------------------------------------------------
     Vec3 b = ward.bed();
@@ -181,39 +191,33 @@ void BuildNS5AScene(engine::Scene& scene) {
     blocker->SetActive(false);
 
     // --- priorities: what to check first, on him and around the bed --------------------------
-    GameObject* priorityPicks = Shapes::Pivot(e, world, "PriorityPicks", {0, 0, 0});
-    GameObject* oxygenSet = Shapes::Pivot(e, priorityPicks, "OxygenSet", {0, 0, 0});
+    GameObject* oxygenSet = Set(e, Anchor(*patient1, "HandL"), "OxygenSet");
     std::vector<GameObject*> priorityObjects{
-        Marker(e, priorityPicks, "Airway", AnchorAt(*patient1, "Face", {0, 0, 0.12f})),
-        Marker(e, priorityPicks, "Breathing", AnchorAt(*patient1, "Chest", {0, 0, 0.15f})),
-        Marker(e, priorityPicks, "Dressing", AnchorAt(*patient1, "Abdomen", {0, 0, 0.15f})),
-        Marker(e, priorityPicks, "Drain", b + Vec3{0.55f, 0.45f, 0.2f}),
-        Marker(e, priorityPicks, "UrineBag", b + Vec3{0.55f, 0.35f, 0.7f}),
-        Marker(e, oxygenSet, "OximeterProbe", AnchorAt(*patient1, "HandL", {0, 0.03f, 0}), 0.07f)};
-    priorityPicks->SetActive(false);
+        Marker(e, Anchor(*patient1, "Face"), "Airway", {0, 0, 0.12f}),
+        Marker(e, Anchor(*patient1, "Chest"), "Breathing", {0, 0, 0.15f}),
+        Marker(e, Anchor(*patient1, "Abdomen"), "Dressing", {0, 0, 0.15f}),
+        Marker(e, world, "Drain", {0.6f, 0.6f, 0.25f}),
+        Marker(e, world, "UrineBag", {0.6f, 0.55f, 0.6f}),
+        Marker(e, oxygenSet, "OximeterProbe", {0, 0.03f, 0}, 0.07f)};
     GameObject* priorityRoot = InstructionPage(ui, ward.uiRoot, "PriorityExercise", words.Text("Priority/Instruction"));
     auto* priority = priorityRoot->AddComponent<NS5A_CheckPriorityControl>();
     priority->cameraCollider = blocker;
-    priority->pickGroup = priorityPicks;
     for (GameObject* o : priorityObjects) priority->importantToCheck.push_back(o);
     priority->CheckedDes = Lines(words, "Priority", static_cast<int>(priorityObjects.size()) - 1);
     priority->indexCorrectC = words.Ints("Priority/Right");
 
     // --- vital signs: three checks of his circulation ---------------------------------------
-    GameObject* vitalPicks = Shapes::Pivot(e, world, "VitalPicks", {0, 0, 0});
-    GameObject* urineSet = Shapes::Pivot(e, vitalPicks, "UrineSet", {0, 0, 0});
+    GameObject* urineSet = Set(e, world, "UrineSet");
     std::vector<GameObject*> vitalObjects{
-        Marker(e, vitalPicks, "BloodPressure", AnchorAt(*patient1, "WristR", {0, 0.25f, 0})),
-        Marker(e, vitalPicks, "RadialPulse", AnchorAt(*patient1, "WristR", {0, 0.03f, 0}), 0.07f),
-        Marker(e, vitalPicks, "CapillaryRefill", AnchorAt(*patient1, "HandL", {0, 0.03f, 0}), 0.07f),
-        Marker(e, vitalPicks, "Thermometer", b + Vec3{-0.8f, 0.9f, -0.7f}),
-        Marker(e, vitalPicks, "GlucoseMeter", b + Vec3{-0.8f, 0.9f, -0.4f}),
-        Marker(e, urineSet, "UrineOutput", b + Vec3{0.55f, 0.35f, 0.7f})};
-    vitalPicks->SetActive(false);
+        Marker(e, Anchor(*patient1, "WristR"), "BloodPressure", {0, 0.25f, 0}),
+        Marker(e, Anchor(*patient1, "WristR"), "RadialPulse", {0, 0.03f, 0}, 0.07f),
+        Marker(e, Anchor(*patient1, "HandL"), "CapillaryRefill", {0, 0.03f, 0.04f}, 0.07f),
+        Marker(e, world, "Thermometer", {0.6f, 0.8f, -0.5f}),
+        Marker(e, world, "GlucoseMeter", {0.6f, 0.8f, -0.15f}),
+        Marker(e, urineSet, "UrineOutput", {0.6f, 0.55f, 0.6f})};
     GameObject* vitalRoot = InstructionPage(ui, ward.uiRoot, "VitalsExercise", words.Text("Vitals/Instruction"));
     auto* vitals = vitalRoot->AddComponent<NS5A_VitalSignControl>();
     vitals->cameraCollider = blocker;
-    vitals->pickGroup = vitalPicks;
     for (GameObject* o : vitalObjects) vitals->vitalSign.push_back(o);
     vitals->signDes = Lines(words, "Vitals", static_cast<int>(vitalObjects.size()));
     vitals->indexCorrectVS = words.Ints("Vitals/Right");

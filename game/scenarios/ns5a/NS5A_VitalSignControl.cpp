@@ -11,13 +11,13 @@
 namespace ward {
 
 void NS5A_VitalSignControl::OnEnable() {
-    if (pickGroup) pickGroup->SetActive(true);
+    NS5A_PickList::ShowAll(vitalSign, true);
     for (auto& go : vitalSign)
         if (go) NS5A_PickRelay::On(*go)->picked.Subscribe(this, &NS5A_VitalSignControl::OnPicked);
 }
 
 void NS5A_VitalSignControl::OnDisable() {
-    if (pickGroup) pickGroup->SetActive(false);
+    NS5A_PickList::ShowAll(vitalSign, false);
     for (auto& go : vitalSign)
         if (go)
             if (auto* relay = go->GetComponent<NS5A_PickRelay>()) relay->picked.Unsubscribe(this, &NS5A_VitalSignControl::OnPicked);

@@ -22,8 +22,6 @@ public:
 
     int numSign = 3;
     engine::Handle<engine::GameObject> cameraCollider;
-    // The 3D markers of the objects, shown while the exercise is.
-    engine::Handle<engine::GameObject> pickGroup;
     std::vector<engine::Handle<engine::GameObject>> vitalSign;
     std::vector<std::string> signDes;
     std::vector<int> indexCorrectVS;

@@ -122,13 +122,15 @@ protected:
             Answer("UIRoot/Panel_MCQ", "1 mg IV now, as soon as access is gained, then every 3 to 5 minutes", true);
         } else if (st == "S2_Priority" && !Visible("UIRoot/PickBlocker")) {
             auto* c = C<NS5A_CheckPriorityControl>("UIRoot/PriorityExercise");
-            c->importantToCheck[static_cast<std::size_t>(c->picks() % 2)]->GetComponent<NS5A_PickRelay>()->OnTap();
+            auto r = driver.Tap3D(c->importantToCheck[static_cast<std::size_t>(c->picks() % 2)]->name());
+            EXPECT_TRUE(r.ok) << r.error;
         } else if (st == "S2_Vitals" && !Visible("UIRoot/PickBlocker")) {
             auto* c = C<NS5A_VitalSignControl>("UIRoot/VitalsExercise");
             if (c->picks() < 3) {
                 int i = run.vitalsWrongTwice ? 3 + c->picks() : c->picks();  // wrong: 3, 4 and then 0
                 if (run.vitalsWrongTwice && c->picks() == 2) i = 0;
-                c->vitalSign[static_cast<std::size_t>(i)]->GetComponent<NS5A_PickRelay>()->OnTap();
+                auto r = driver.Tap3D(c->vitalSign[static_cast<std::size_t>(i)]->name());
+                EXPECT_TRUE(r.ok) << r.error;
             } else if (Visible("UIRoot/VitalsExercise/SubmitButton")) {
                 EXPECT_TRUE(driver.Tap("UIRoot/VitalsExercise/SubmitButton").ok);
             }
@@ -153,7 +155,8 @@ protected:
             const int* marks = wrong ? bad : (st == "S2_Leads" ? right : alt);
             EXPECT_TRUE(driver.Tap(std::string(path) + "/Spot" + std::to_string(marks[q->marked()])).ok);
         } else if (st == "S3_Mask" && !talking) {
-            C<NS5A_BigValveMask>("UIRoot/MaskExercise")->big_valve_mask->GetComponent<NS5A_PickRelay>()->OnTap();
+            auto r = driver.Tap3D("BigValveMask");
+            EXPECT_TRUE(r.ok) << r.error;
         } else if (st == "S3_Team" && Visible("UIRoot/TeamSummary/SubmitButton")) {
             EXPECT_EQ(Text("UIRoot/TeamSummary/NewScore"), std::to_string(run.score) + " / 130");
             EXPECT_EQ(Text("UIRoot/TeamSummary/OldScore"), "   0 / 130");
