@@ -16,6 +16,7 @@
 #include "game/scenarios/ns5a/NS5A_PIC_Manager.h"
 #include "game/scenarios/ns5a/NS5A_PickRelay.h"
 #include "game/scenarios/ns5a/NS5A_RhythmControl.h"
+#include "game/scenarios/ns5a/NS5A_SceneHandler.h"
 #include "game/scenarios/ns5a/NS5A_SummaryControl.h"
 #include "game/scenarios/ns5a/NS5A_TextureQuestionControl.h"
 
@@ -181,6 +182,7 @@ TEST_F(NS5AOrderingTest, ASelectedCardShowsItsLineAgainAndChangesNothing) {
 class NS5APiecesTest : public wardtest::NS5ATest {};
 
 TEST_F(NS5APiecesTest, TheMaskCountsSqueezesNotTapsDuringOne) {
+    Component<NS5A_SceneHandler>("SceneInitializer")->SwitchBed();  // he lies flat for CPR
     Object("UIRoot/MaskExercise")->SetActive(true);
     Frames(1);
     auto* mask = Component<NS5A_BigValveMask>("UIRoot/MaskExercise");
