@@ -47,6 +47,7 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterNS2AContent(engine);
     RegisterNS2BContent(engine);
     RegisterNS5AContent(engine);
+    RegisterNS5AScene(engine);
     RegisterMenuContent(engine);
     RegisterMultiplayerContent(engine);
 
