@@ -98,4 +98,19 @@ TEST(NS5AContent, EveryExerciseHasItsRationale) {
     }
 }
 
+// The nurse gives each exercise's rationale after its last verdict: the quiz document's own.
+TEST(NS5AContent, TheStorylineSaysEachExercisesRationale) {
+    auto quizzes = Load("XML/NS5A_Quiz.xml");
+    auto graph = Load("graphs/NS5A.scxml");
+    const std::pair<const char*, const char*> whys[] = {
+        {"S2_PriorityWhy", "priority"}, {"S2_VitalsWhy", "vitals"}, {"S2_ProblemsWhy", "problems"}, {"S2_SbarWhy", "sbar"},
+        {"S2_LeadsWhy", "leads"},       {"S2_LeadsAltWhy", "leadsAlt"}, {"S3_MaskWhy", "mask"}};
+    for (auto [state, exercise] : whys) {
+        SCOPED_TRACE(state);
+        std::string rationale = QuizText(quizzes, exercise, "Rationale");
+        ASSERT_FALSE(rationale.empty());
+        EXPECT_EQ(LineOf(graph, state), rationale);
+    }
+}
+
 }  // namespace
