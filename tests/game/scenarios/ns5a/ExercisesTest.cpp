@@ -13,6 +13,9 @@
 #include "engine/widgets/Sprite.h"
 #include "engine/widgets/Toggle.h"
 #include "game/scenarios/ns5a/NS5A_BigValveMask.h"
+#include "game/scenarios/ns5a/NS5A_Continue.h"
+#include "game/scenarios/ns5a/NS5A_CustomDiagnoseTab.h"
+#include "game/ui/CaseNoteControl.h"
 #include "game/scenarios/ns5a/NS5A_PIC_Manager.h"
 #include "game/scenarios/ns5a/NS5A_PickRelay.h"
 #include "game/scenarios/ns5a/NS5A_RhythmControl.h"
@@ -231,6 +234,37 @@ TEST_F(NS5APiecesTest, TheTeamScreenShowsTheScoresAndSubmitsOnce) {
     Tap("UIRoot/TeamSummary/SubmitButton");
     Tap("UIRoot/TeamSummary/SubmitButton");
     EXPECT_EQ(Events("NextAction"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The monitor strip rides on the case note and shows on its first tab only.
+TEST_F(NS5APiecesTest, TheNoteStripShowsOnItsTabOnly) {
+    auto* tab = Component<NS5A_CustomDiagnoseTab>("UIRoot/NoteStrip");
+    ASSERT_NE(tab, nullptr);
+    Frames(1);
+    EXPECT_FALSE(tab->child->activeSelf());
+    tab->SetCaseNoteReference();
+    auto* note = ManagerCenter::controllerManager().caseNoteController();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(tab->gameObject().transform().parent(), &note->gameObject().transform());
+    note->OpenCaseNote(1, {});
+    Frames(1);
+    EXPECT_TRUE(tab->child->activeInHierarchy());
+    note->TabOnClick(2);
+    Frames(1);
+    EXPECT_FALSE(tab->child->activeSelf());
+}
+
+TEST_F(NS5APiecesTest, ContinueSendsItsEvent) {
+    auto* c = Component<NS5A_Continue>("UIRoot/Continue");
+    c->eventToSend = Enums::FlowEvent::ActionDone;
+    Object("UIRoot/Continue")->SetActive(true);
+    Frames(1);
+    Tap("UIRoot/Continue/ContinueButton");
+    EXPECT_EQ(Events("ActionDone"), 1);
 }
 
 }  // namespace
