@@ -17,6 +17,7 @@
 #include "game/scenarios/ns1a/NS1A_Scene.h"
 #include "game/scenarios/ns3a/NS3A_Scene.h"
 #include "game/scenarios/ns3b/NS3B_Scene.h"
+#include "game/scenarios/ns5a/NS5A_Scene.h"
 #include "game/scenarios/ns1b/NS1B_Scene.h"
 #include "game/scenarios/ns2a/NS2A_Scene.h"
 #include "game/scenarios/ns2b/NS2B_Content.h"
@@ -46,6 +47,8 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterNS1BContent(engine);
     RegisterNS2AContent(engine);
     RegisterNS2BContent(engine);
+    RegisterNS5AContent(engine);
+    RegisterNS5AScene(engine);
     RegisterNS5BContent(engine);
     RegisterNS5BScene(engine);
     RegisterMenuContent(engine);

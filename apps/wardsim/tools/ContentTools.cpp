@@ -309,8 +309,8 @@ struct Checker {
         CheckQuizIds(*graph, scene, points);
         if (maximum >= 0 && problems == before && points.offered)
             summaries.push_back(scene + ": maximum " + std::to_string(maximum) + ", offered on every path; " +
-                                std::to_string(points.quizzes.size()) + " quizzes, " + std::to_string(points.exercises) +
-                                " exercises");
+                                std::to_string(points.quizzes.size()) + (points.quizzes.size() == 1 ? " quiz, " : " quizzes, ") +
+                                std::to_string(points.exercises) + (points.exercises == 1 ? " exercise" : " exercises"));
     }
 };
 

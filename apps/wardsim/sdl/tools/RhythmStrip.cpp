@@ -185,7 +185,7 @@ RhythmParams Defaults(Rhythm r) {
     p.rhythm = r;
     switch (r) {
         case Rhythm::Sinus: p.rateBpm = 75; break;
-        case Rhythm::SinusTachycardia: p.rateBpm = 125; break;
+        case Rhythm::SinusTachycardia: p.rateBpm = 118; break;
         case Rhythm::AF: p.rateBpm = 110; break;
         case Rhythm::VT: p.rateBpm = 180; break;
         case Rhythm::PEA: p.rateBpm = 40; break;
