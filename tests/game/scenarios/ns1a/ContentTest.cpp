@@ -230,7 +230,7 @@ TEST(NS1AContent, TheQuizzesAndTheStoryRepeatTheNotesNumbers) {
         {"respiratory rate in the call", call, R"(RR (\d+))", a, R"(RR (\d+))"},
         {"heart rate in the call", call, R"(HR (\d+))", a, R"(HR (\d+))"},
         {"SpO2 in the call", call, R"(SpO2 (\d+)% on air)", a, R"(SpO2 (\d+)% on air)"},
-        {"peak flow in the call", call, R"(peak flow (\d+))", labs, R"(peak flow (\d+) L/min)"},
+        {"peak flow in the call", call, R"(PEF (\d+))", labs, R"(peak flow (\d+) L/min)"},
         {"percentage in the call", call, R"((\d+)% of best)", labs, R"((\d+)% of best)"},
         {"respiratory rate the nurse reads", nurse, R"(Respiratory rate (\d+))", a, R"(RR (\d+))"},
         {"peak flow the nurse reads", nurse, R"(peak flow (\d+))", labs, R"(peak flow (\d+) L/min)"},
