@@ -71,7 +71,8 @@ std::string NoSpace(const std::string& text) {
 struct Screen {
     int w, h;
 };
-// The narrowest phone held upright and on its side, and the design's own screen.
+// The narrowest phone held upright and on its side, the window's square minimum and the design's
+// own screen.
 constexpr int kSide = wardsim::sdl::kMinWindowSide;
 constexpr Screen kScreens[] = {{kSide, kSide * 3 / 2}, {kSide * 3 / 2, kSide}, {kSide, kSide}, {1280, 720}};
 
