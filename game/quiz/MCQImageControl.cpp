@@ -10,6 +10,7 @@
 #include "engine/widgets/Grid.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
+#include "game/quiz/QuizLayout.h"
 #include "game/quiz/SceneArt.h"
 
 namespace ward {
@@ -94,8 +95,11 @@ void MCQImageControl::LayoutCaptions() {
         engine::Label* caption = optionLabel[i].Get();
         bool shown = i < optionSprite.size() && optionSprite[i] && optionSprite[i]->gameObject().activeSelf();
         if (!caption || !shown) continue;
-        int lines = static_cast<int>(caption->WrapText(caption->text()).size());
-        float h = std::max(kCaptionHeight, caption->LinesHeight(std::clamp(lines, 1, kCaptionLines)));
+        float h = kCaptionHeight;
+        if (!QuizLayout::ShrinksReadably(*caption, {caption->width(), kCaptionHeight})) {
+            int lines = static_cast<int>(caption->WrapText(caption->text()).size());
+            h = std::max(kCaptionHeight, caption->LinesHeight(std::clamp(lines, 1, kCaptionLines)));
+        }
         caption->SetHeight(h);
         engine::Vec3 p = caption->transform().localPosition();
         caption->transform().SetLocalPosition({p.x, captionTop_ - h / 2, p.z});
@@ -105,8 +109,10 @@ void MCQImageControl::LayoutCaptions() {
     // the window grows by both, the pictures and the submit button move with them.
     float questionExtra = 0;
     if (questionLabel) {
-        int lines = static_cast<int>(questionLabel->WrapText(questionLabel->text()).size());
-        float h = std::max(kQuestionHeight, questionLabel->LinesHeight(lines));
+        float h = kQuestionHeight;
+        if (!QuizLayout::ShrinksReadably(*questionLabel, {questionLabel->width(), kQuestionHeight}))
+            h = std::max(kQuestionHeight, questionLabel->LinesHeight(
+                                              static_cast<int>(questionLabel->WrapText(questionLabel->text()).size())));
         questionExtra = h - kQuestionHeight;
         questionLabel->SetHeight(h);
     }

@@ -109,8 +109,16 @@ void MCQLongControl::Layout() {
     engine::UIRoot* root = window ? window->root() : nullptr;
     if (!window || !root) return;
     rowHeights_.assign(optionLabel.size(), rowHeight_);
+    // Where the template's rows hold every text at a readable size, they stay as they are.
+    bool fixedRowsDo = true;
+    for (int i = 0; i < used_ && fixedRowsDo; ++i) {
+        auto k = static_cast<std::size_t>(i);
+        if (optionLabel[k] && optionSprite[k])
+            fixedRowsDo = QuizLayout::ShrinksReadably(*optionLabel[k], {optionSprite[k]->width() - 2 * kRowTextMargin,
+                                                                        rowHeight_ - 2 * kRowTextMargin});
+    }
     float total = 0;
-    for (int i = 0; i < used_; ++i) {
+    for (int i = 0; i < used_ && !fixedRowsDo; ++i) {
         auto k = static_cast<std::size_t>(i);
         engine::Label* label = optionLabel[k].Get();
         engine::Sprite* row = optionSprite[k].Get();
@@ -119,7 +127,7 @@ void MCQLongControl::Layout() {
         rowHeights_[k] = QuizLayout::RowHeight(*label, label->text(), row->width() - 2 * kRowTextMargin, rowHeight_, kRowTextMargin);
         total += rowHeights_[k] + (i > 0 ? rowGap_ : 0);
     }
-    // The window grows to hold the rows, as far as the screen allows.
+    // Else the window grows to hold the grown rows, as far as the screen allows.
     float room = rowsTop_ - rowsBottom_;
     float most = std::max(windowHeight_, root->size().y - 2 * kScreenMargin);
     float extra = std::clamp(total - room, 0.0f, most - windowHeight_);

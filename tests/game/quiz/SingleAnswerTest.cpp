@@ -199,6 +199,14 @@ TEST_F(SingleAnswerTest, LongRowsGrowAndPageOnASmallScreen) {
     EXPECT_EQ(p->submitButtonSprite->transform().localPosition().y, -290);
     EXPECT_FALSE(Shown(w + "PageButton"));
     p->CloseMCQ();
+    // Three lines shrink a little into the template's rows while they stay readable.
+    show(200);
+    EXPECT_EQ(p->pageCount(), 1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(row(i)->height(), 95) << i;
+        EXPECT_EQ(p->optionLabel[static_cast<std::size_t>(i)]->finalFontSize(), 22) << i;
+    }
+    p->CloseMCQ();
 
     // 200 letters: four lines of 38 in each row, the window 340 higher, one page.
     engine.application().SetScreenSize(480, 720);
