@@ -1,12 +1,16 @@
 #include "game/quiz/MCQImageControl.h"
 
+#include <algorithm>
+
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/widgets/Atlas.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Grid.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
+#include "game/quiz/QuizLayout.h"
 #include "game/quiz/SceneArt.h"
 
 namespace ward {
@@ -44,6 +48,7 @@ bool MCQImageControl::SetupMCQ(const std::string& question, int answer, const st
         if (auto* button = tile->gameObject().GetComponent<engine::Button>()) button->SetNormalSprite(optionImage[i]);
         if (i < optionLabel.size() && optionLabel[i]) optionLabel[i]->SetText(optionName[i]);
     }
+    LayoutCaptions();
     if (optionName.size() > optionSprite.size())
         engine::Log::Warn("{}: {} options, but only {} tiles; the rest are not shown", DebugName(), optionName.size(),
                           optionSprite.size());
@@ -75,6 +80,55 @@ void MCQImageControl::PaintOption(int index, OptionMark mark) {
     button->SetStateColors(tint, tint, tint);
 }
 
+void MCQImageControl::LayoutCaptions() {
+    if (!backgroundSprite || optionLabel.empty()) return;
+    if (!laidOut_) {
+        laidOut_ = true;
+        windowHeight_ = backgroundSprite->height();
+        if (optionLabel.front()) captionTop_ = optionLabel.front()->transform().localPosition().y + kCaptionHeight / 2;
+        if (questionLabel) questionY_ = questionLabel->transform().localPosition().y;
+        if (imageGrid) gridY_ = imageGrid->transform().localPosition().y;
+        if (submitButtonSprite) submitY_ = submitButtonSprite->transform().localPosition().y;
+    }
+    float tallest = kCaptionHeight;
+    for (std::size_t i = 0; i < optionLabel.size(); ++i) {
+        engine::Label* caption = optionLabel[i].Get();
+        bool shown = i < optionSprite.size() && optionSprite[i] && optionSprite[i]->gameObject().activeSelf();
+        if (!caption || !shown) continue;
+        float h = kCaptionHeight;
+        if (!QuizLayout::ShrinksReadably(*caption, {caption->width(), kCaptionHeight})) {
+            int lines = static_cast<int>(caption->WrapText(caption->text()).size());
+            h = std::max(kCaptionHeight, caption->LinesHeight(std::clamp(lines, 1, kCaptionLines)));
+        }
+        caption->SetHeight(h);
+        engine::Vec3 p = caption->transform().localPosition();
+        caption->transform().SetLocalPosition({p.x, captionTop_ - h / 2, p.z});
+        tallest = std::max(tallest, h);
+    }
+    // The question grows upwards to its lines at the readable size, the captions downwards;
+    // the window grows by both, the pictures and the submit button move with them.
+    float questionExtra = 0;
+    if (questionLabel) {
+        float h = kQuestionHeight;
+        if (!QuizLayout::ShrinksReadably(*questionLabel, {questionLabel->width(), kQuestionHeight}))
+            h = std::max(kQuestionHeight, questionLabel->LinesHeight(
+                                              static_cast<int>(questionLabel->WrapText(questionLabel->text()).size())));
+        questionExtra = h - kQuestionHeight;
+        questionLabel->SetHeight(h);
+    }
+    float captionExtra = tallest - kCaptionHeight;
+    float extra = questionExtra + captionExtra;
+    backgroundSprite->SetHeight(windowHeight_ + extra);
+    auto moveY = [](engine::Component* c, float y) {
+        if (!c) return;
+        engine::Vec3 p = c->transform().localPosition();
+        c->transform().SetLocalPosition({p.x, y, p.z});
+    };
+    moveY(questionLabel.Get(), questionY_ + extra / 2 - questionExtra / 2);
+    moveY(imageGrid.Get(), gridY_ + extra / 2 - questionExtra);
+    moveY(submitButtonSprite.Get(), submitY_ - extra / 2);
+}
+
 void MCQImageControl::OnEnable() {
     float f = backgroundSprite ? backgroundSprite->width() / backgroundSpriteDefaultWidth : 1.0f;
     if (imageGrid) imageGrid->cellWidth = f * static_cast<float>(gridDefaultWidth);
@@ -82,6 +136,7 @@ void MCQImageControl::OnEnable() {
         if (tile)
             tile->SetSize(static_cast<float>(static_cast<int>(f * static_cast<float>(optionDefaultWidth))),
                           static_cast<float>(static_cast<int>(f * static_cast<float>(optionDefaultHeight))));
+    LayoutCaptions();
     if (imageGrid) imageGrid->Reposition();
     selectedAnswer = -1;
     SelectOption(-1);

@@ -1,7 +1,9 @@
 #pragma once
 // A question whose options are pictures with captions, at most four tiles in a grid. The
 // chosen tile is tinted blue (not the green of a right answer). Each time it is shown the layout is scaled to the width
-// the background has on this screen.
+// the background has on this screen. A caption too wide for its line at the window's readable
+// size takes a second line below it before it shrinks, and a long question takes more lines;
+// the window grows to make room.
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ public:
     int gridDefaultWidth = 280;
     int optionDefaultWidth = 250;
     int optionDefaultHeight = 250;
+    static constexpr float kCaptionHeight = 44;  // one line at the design's size
+    static constexpr int kCaptionLines = 2;      // wrapped before they shrink
+    static constexpr float kQuestionHeight = 110;
 
     bool SetupAndShowMCQ(const std::string& question, int answer, const std::vector<std::string>& optionName,
                          const std::vector<std::string>& optionImage, engine::Callback correct, engine::Callback wrong);
@@ -41,6 +46,12 @@ protected:
     void PaintOption(int index, OptionMark mark) override;
     void OnEnable() override;
     void OnDisable() override { correctAnswer = -1; }
+
+private:
+    // Captions one or two lines high at the readable size, and the window grown to hold them.
+    void LayoutCaptions();
+    bool laidOut_ = false;
+    float captionTop_ = 0, windowHeight_ = 0, questionY_ = 0, gridY_ = 0, submitY_ = 0;
 };
 
 }  // namespace ward

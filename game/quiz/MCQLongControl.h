@@ -1,7 +1,9 @@
 #pragma once
 // A text question with the fixed option rows of its template (room for long option texts).
 // Rows beyond the options are hidden; options beyond the rows are not shown. Highlighting is
-// refused until the panel is set up.
+// refused until the panel is set up. A row keeps its text at the window's readable size and
+// grows to it; the window grows (up to the screen) to hold the rows, and rows that still do not
+// fit go on further pages that "PageButton" turns.
 #include <string>
 #include <vector>
 
@@ -22,6 +24,14 @@ public:
     // first setup.
     std::vector<engine::Handle<engine::Button>> optionButton;
     std::vector<engine::Handle<engine::Sprite>> optionSprite;
+    engine::Handle<engine::Sprite> pageButton;  // shown only while the rows take more than one page
+    engine::Handle<engine::Label> pageLabel;
+    static constexpr float kScreenMargin = 20; 
+    static constexpr float kRowTextMargin = 14;  // the fixed rows' text inset  // kept free above and below a grown window
+
+    void OnClick_NextPage();
+    int page() const { return page_; }
+    int pageCount() const { return static_cast<int>(pageStarts_.size()); }
 
     bool SetupAndShowMCQ(const std::string& question, int answer, const std::vector<std::string>& option,
                          engine::Callback correct, engine::Callback wrong);
@@ -36,7 +46,18 @@ protected:
 
 private:
     void Highlight(int optionNumber);
+    // Rows as high as their texts, the window as high as they need, and the pages.
+    void Layout();
+    void ShowPage(int page);
     bool collected_ = false;
+    int used_ = 0;  // rows with an option
+    // The template's layout, read at the first setup.
+    float windowHeight_ = 0, rowsTop_ = 0, rowsBottom_ = 0, rowHeight_ = 0, rowGap_ = 0, questionY_ = 0, submitY_ = 0,
+          pageY_ = 0;
+    engine::Handle<engine::Sprite> window_;
+    std::vector<float> rowHeights_;
+    std::vector<int> pageStarts_;
+    int page_ = 0;
 };
 
 }  // namespace ward

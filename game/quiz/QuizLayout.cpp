@@ -9,6 +9,8 @@
 #include "engine/widgets/ScrollBar.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Sprite.h"
+#include "engine/widgets/UIRoot.h"
+#include "engine/widgets/UISystem.h"
 #include "game/ui/PanelBuilder.h"
 #include "game/ui/UIContent.h"
 
@@ -28,6 +30,17 @@ float QuizLayout::RowHeight(engine::Label& label, const std::string& text, float
     label.SetOverflow(engine::Label::Overflow::ClampContent);
     auto lines = static_cast<int>(label.WrapText(text, textWidth).size());
     return std::max(minHeight, label.LinesHeight(lines) + 2 * padding);
+}
+
+bool QuizLayout::ShrinksReadably(engine::Label& label, engine::Vec2 size) {
+    label.SetOverflow(engine::Label::Overflow::ShrinkContent);
+    label.SetSize(size.x, size.y);
+    label.ProcessText();
+    float least = label.engine().Service<engine::UISystem>().minTextPixels;
+    engine::UIRoot* root = label.root();
+    if (least > 0 && root) least *= root->pixelSizeAdjustment();
+    else least = 0;
+    return !label.clipped() && static_cast<float>(label.finalFontSize()) + 0.01f >= least;
 }
 
 void QuizLayout::AddScrollBar(engine::ScrollView& view, engine::GameObject& parent, engine::Vec2 at, float height) {

@@ -30,6 +30,10 @@ public:
     // above and below), and never lower than `minHeight`. The label stops shrinking its text.
     static float RowHeight(engine::Label& label, const std::string& text, float textWidth, float minHeight, float padding);
 
+    // Whether `label`, shrinking its text into `size`, keeps it whole and at or above the
+    // window's readable minimum (any size when the window sets none). Leaves it shrinking.
+    static bool ShrinksReadably(engine::Label& label, engine::Vec2 size);
+
     // A vertical scroll bar beside a list, shown only while the list is longer than its view.
     static void AddScrollBar(engine::ScrollView& view, engine::GameObject& parent, engine::Vec2 at, float height);
 };

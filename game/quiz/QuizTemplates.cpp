@@ -143,6 +143,13 @@ void BuildMCQLong(GameObject& root) {
     c->questionLabel = Question(b, c->scrollViewQuestion.Get(), 1100, 65, 28);
     c->optionLabel = FixedRows(b, c, w, 125, 95, 105, 24);
     c->submitButtonSprite = SubmitButton(b, w, Callback::Of(c, &MCQLongControl::OnClick_Submit));
+    // Turns the pages of rows that do not fit on a small screen.
+    Sprite* page = b.AddSprite("PageButton", "button_wide", {260, 80}, 3, w, {-420, -290});
+    B::Clickable(page, Callback::Of(c, &MCQLongControl::OnClick_NextPage));
+    c->pageLabel = b.Caption(page, "", 30, 10);
+    c->pageLabel->SetColor(Color::White());
+    c->pageButton = page;
+    page->gameObject().SetActive(false);
 }
 
 void BuildMCQImage(GameObject& root) {
@@ -151,7 +158,7 @@ void BuildMCQImage(GameObject& root) {
     GameObject* w = Window(b, 1199, kWindowHeight);
     c->backgroundSprite = w->GetComponent<Sprite>();
     c->questionLabel = b.AddLabel("QuestionLabel", "", 28, 2, w, {0, 255});
-    c->questionLabel->SetSize(1100, 110);
+    c->questionLabel->SetSize(1100, MCQImageControl::kQuestionHeight);
     c->questionLabel->SetOverflow(Label::Overflow::ShrinkContent);
     GameObject* gridObject = b.Object("ImageGrid", w, {0, 40});
     auto* grid = gridObject->AddComponent<engine::Grid>();
@@ -165,7 +172,7 @@ void BuildMCQImage(GameObject& root) {
         Sprite* tile = b.Picture("Option" + std::to_string(i + 1), {250, 250}, 2, gridObject);
         B::Clickable(tile, Callback::Of(c, clicks[i]));
         Label* caption = b.AddLabel("Caption", "", 22, 3, &tile->gameObject(), {0, -150}, {}, Label::Alignment::Center);
-        caption->SetSize(270, 44);
+        caption->SetSize(270, MCQImageControl::kCaptionHeight);
         caption->SetOverflow(Label::Overflow::ShrinkContent);
         // The caption sits below its picture; a tap on it picks the picture too.
         B::Clickable(caption, Callback::Of(c, clicks[i]))->stateColors = false;

@@ -76,6 +76,13 @@ struct Screen {
 constexpr int kSide = wardsim::sdl::kMinWindowSide;
 constexpr Screen kScreens[] = {{kSide, kSide * 3 / 2}, {kSide * 3 / 2, kSide}, {kSide, kSide}, {1280, 720}};
 
+// The panels whose rows and captions grow on small windows instead of shrinking their text.
+bool HeldToMinimum(const std::string& path) {
+    for (const char* panel : {"UIRoot/Panel_MCQLong/", "UIRoot/Panel_MCQImage/"})
+        if (path.rfind(panel, 0) == 0) return true;
+    return false;
+}
+
 class ScenarioTextsFit : public wardtest::ScenarioTest, public testing::WithParamInterface<std::string> {
 protected:
     ScenarioTextsFit() : ScenarioTest(GetParam()) {}
@@ -169,12 +176,11 @@ TEST_P(ScenarioTextsFit, EveryQuizFitsItsPanel) {
                 EXPECT_LE(l->printedSize().y, l->height() + 0.5f) << path << " is cut at the bottom: " << l->text();
                 EXPECT_LE(l->printedSize().x, l->width() + 0.5f) << path << " is cut at the side: " << l->text();
                 EXPECT_EQ(NoSpace(l->processedText()), NoSpace(l->text())) << path << " loses text";
-                // On the design's own screen a label that shrinks its text to fit keeps it readable.
-                // (On small windows the fixed rows and captions of some panels shrink below the
-                // window's minimum: a matter of the panels' layout, not of the texts.)
-                if (s.w == 1280)
-                    EXPECT_GE(static_cast<float>(l->finalFontSize()) / unitsPerPixel, 20.0f)
-                        << path << " is shrunk to " << l->finalFontSize() << ": " << l->text();
+                // A label that shrinks its text to fit keeps it readable: 20 px on the design's own
+                // screen, the window's minimum on the small ones, where the rows and captions grow.
+                float floor = s.w == 1280 ? 20.0f : HeldToMinimum(path) ? wardsim::sdl::kMinTextPixels : 0.0f;
+                EXPECT_GE(static_cast<float>(l->finalFontSize()) / unitsPerPixel, floor - 0.01f)
+                    << path << " is shrunk to " << l->finalFontSize() << ": " << l->text();
             }
             EXPECT_GE(labels, 2) << "no quiz panel showed";
             ward::ManagerCenter::uiManager().CloseQuiz();

@@ -6,6 +6,8 @@
 #include "engine/widgets/Panel.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Slider.h"
+#include "engine/widgets/UIRoot.h"
+#include "engine/widgets/UISystem.h"
 #include "game/quiz/MCQControl.h"
 #include "game/quiz/MCQImageControl.h"
 #include "game/quiz/MCQLongControl.h"
@@ -159,6 +161,119 @@ TEST_F(SingleAnswerTest, LongTextQuestionUsesItsFixedRows) {
     Frames(1);
     for (int i = 1; i <= 4; ++i) EXPECT_TRUE(Shown(w + "Option" + std::to_string(i))) << i;
     EXPECT_EQ(driver.FindText("o5"), nullptr);
+}
+
+// On a phone the long rows keep the window's readable size (14 px: 38 units at 480 x 720, with
+// the fixture's half-em glyphs): each row grows to its text, the window grows to hold them, and
+// rows that still do not fit go on pages the page button turns. The design screen keeps the
+// template's rows.
+TEST_F(SingleAnswerTest, LongRowsGrowAndPageOnASmallScreen) {
+    auto* p = Panel<MCQLongControl>(RP::MCQLong);
+    const std::string w = "UIRoot/Panel_MCQLong/Window/";
+    engine.Service<engine::UISystem>().minTextPixels = 14;
+    uiRoot->fitWidth = true;  // as the scenes' roots: the design's width on every screen
+    auto row = [&](int i) { return p->optionSprite[static_cast<std::size_t>(i)].Get(); };
+    auto show = [&](std::size_t length) {
+        std::vector<std::string> options;
+        for (char c : std::string("ABCD")) {
+            std::string text;
+            while (text.size() < length) text += std::string(4, c) + " ";
+            options.push_back(text);
+        }
+        ASSERT_TRUE(p->SetupAndShowMCQ("Q", 0, options, verdicts->RightCallback(), verdicts->WrongCallback()));
+        Frames(1);
+    };
+    auto readable = [&](int i) {
+        engine::Label* l = p->optionLabel[static_cast<std::size_t>(i)].Get();
+        EXPECT_GE(l->finalFontSize(), 38) << i;
+        EXPECT_LE(l->printedSize().y, l->height() + 0.5f) << i;
+        EXPECT_FALSE(l->clipped()) << i;
+    };
+
+    engine.application().SetScreenSize(1280, 720);
+    show(40);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(row(i)->height(), 95) << i;
+        EXPECT_EQ(row(i)->transform().localPosition().y, 125 - 105 * i) << i;
+    }
+    EXPECT_EQ(p->submitButtonSprite->transform().localPosition().y, -290);
+    EXPECT_FALSE(Shown(w + "PageButton"));
+    p->CloseMCQ();
+    // Three lines shrink a little into the template's rows while they stay readable.
+    show(200);
+    EXPECT_EQ(p->pageCount(), 1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(row(i)->height(), 95) << i;
+        EXPECT_EQ(p->optionLabel[static_cast<std::size_t>(i)]->finalFontSize(), 22) << i;
+    }
+    p->CloseMCQ();
+
+    // 200 letters: four lines of 38 in each row, the window 340 higher, one page.
+    engine.application().SetScreenSize(480, 720);
+    show(200);
+    EXPECT_EQ(p->pageCount(), 1);
+    EXPECT_FALSE(Shown(w + "PageButton"));
+    float bottom = row(0)->transform().localPosition().y + row(0)->height() / 2;
+    for (int i = 0; i < 4; ++i) {
+        readable(i);
+        EXPECT_EQ(row(i)->height(), 4 * 38 + 28) << i;
+        EXPECT_LT(row(i)->transform().localPosition().y + row(i)->height() / 2, bottom + 0.5f) << "rows overlap";
+        bottom = row(i)->transform().localPosition().y - row(i)->height() / 2;
+    }
+    float windowBottom = -driver.FindPath(w.substr(0, w.size() - 1))->GetComponent<engine::Sprite>()->height() / 2;
+    EXPECT_GT(p->submitButtonSprite->transform().localPosition().y - 40, windowBottom - 0.5f);
+    EXPECT_LT(p->submitButtonSprite->transform().localPosition().y + 40, bottom) << "the submit button covers a row";
+    p->CloseMCQ();
+
+    // Rows higher than the screen holds: two pages, the choice kept across them.
+    show(1000);
+    ASSERT_EQ(p->pageCount(), 2);
+    ASSERT_TRUE(Shown(w + "PageButton"));
+    EXPECT_EQ(p->pageLabel->text(), "Page 1 of 2");
+    EXPECT_TRUE(Shown(w + "Option1"));
+    EXPECT_FALSE(Shown(w + "Option3"));
+    Tap(w + "Option1");
+    Tap(w + "PageButton");
+    EXPECT_FALSE(Shown(w + "Option1"));
+    EXPECT_TRUE(Shown(w + "Option3"));
+    EXPECT_EQ(p->pageLabel->text(), "Page 2 of 2");
+    readable(2);
+    readable(3);
+    EXPECT_LE(driver.FindPath(w.substr(0, w.size() - 1))->GetComponent<engine::Sprite>()->height(), uiRoot->size().y);
+    Tap(w + "SubmitButton");
+    EXPECT_EQ(verdicts->right, 1);
+    Tap(w + "PageButton");
+    EXPECT_TRUE(Shown(w + "Option1"));
+}
+
+// A caption too wide for one line at the readable size takes a second line below its picture,
+// and the window grows by it; a caption that fits keeps the template's line.
+TEST_F(SingleAnswerTest, PictureCaptionsWrapToASecondLineOnASmallScreen) {
+    auto* p = Panel<MCQImageControl>(RP::MCQImage);
+    engine.Service<engine::UISystem>().minTextPixels = 14;
+    uiRoot->fitWidth = true;  // as the scenes' roots: the design's width on every screen
+    engine.application().SetScreenSize(480, 720);
+    ASSERT_TRUE(p->SetupAndShowMCQ("Which?", 0, {"Inhaler with spacer", "Mask"}, {"a", "b"}, verdicts->RightCallback(),
+                                   verdicts->WrongCallback()));
+    Frames(1);
+    engine::Label* two = p->optionLabel[0].Get();
+    engine::Label* one = p->optionLabel[1].Get();
+    EXPECT_EQ(two->finalFontSize(), 38);
+    EXPECT_EQ(two->processedText(), "Inhaler with\nspacer");
+    EXPECT_EQ(two->height(), 76);
+    EXPECT_EQ(one->height(), MCQImageControl::kCaptionHeight);
+    // Both hang from the same line below the pictures.
+    EXPECT_EQ(two->transform().localPosition().y + 38, one->transform().localPosition().y + 22);
+    EXPECT_EQ(p->backgroundSprite->height(), 680 + 32);
+    EXPECT_EQ(p->submitButtonSprite->transform().localPosition().y, -290 - 16);
+    p->CloseMCQ();
+
+    engine.application().SetScreenSize(1280, 720);
+    ASSERT_TRUE(p->SetupAndShowMCQ("Which?", 0, {"Inhaler with spacer", "Mask"}, {"a", "b"}, verdicts->RightCallback(),
+                                   verdicts->WrongCallback()));
+    Frames(1);
+    EXPECT_EQ(two->height(), MCQImageControl::kCaptionHeight);
+    EXPECT_EQ(p->backgroundSprite->height(), 680);
 }
 
 // A chosen picture is tinted blue, never the green of a right one; after the submit the
