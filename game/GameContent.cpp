@@ -21,6 +21,7 @@
 #include "game/scenarios/ns1b/NS1B_Scene.h"
 #include "game/scenarios/ns2a/NS2A_Scene.h"
 #include "game/scenarios/ns2b/NS2B_Content.h"
+#include "game/scenarios/ns5b/NS5B_Scene.h"
 #include "game/records/RecordsContent.h"
 #include "game/ui/UIConnections.h"
 #include "game/ui/UIContent.h"
@@ -48,6 +49,8 @@ void RegisterGameContent(engine::Engine& engine) {
     RegisterNS2BContent(engine);
     RegisterNS5AContent(engine);
     RegisterNS5AScene(engine);
+    RegisterNS5BContent(engine);
+    RegisterNS5BScene(engine);
     RegisterMenuContent(engine);
     RegisterMultiplayerContent(engine);
 

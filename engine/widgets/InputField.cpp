@@ -23,6 +23,7 @@ bool InputField::Allowed(char32_t c, std::size_t at) const {
         case Validation::None: return true;
         case Validation::Integer: return (c >= '0' && c <= '9') || (c == '-' && at == 0 && value_.find('-') == std::string::npos);
         case Validation::Alphanumeric: return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        case Validation::Decimal: return (c >= '0' && c <= '9') || (c == '.' && value_.find('.') == std::string::npos);
     }
     return false;
 }

@@ -22,7 +22,8 @@ class Label;
 class InputField : public Component, public PointerHandler {
 public:
     enum class Type { Standard, Password };
-    enum class Validation { None, Integer, Alphanumeric };
+    // Decimal: digits and at most one point (a dose, a volume).
+    enum class Validation { None, Integer, Alphanumeric, Decimal };
 
     Handle<Label> label;  // found among the children when not set
     Type inputType = Type::Standard;

@@ -31,10 +31,6 @@
 namespace wardsim::sdl {
 namespace {
 
-// No text on any supported window is smaller than this, in pixels.
-constexpr float kMinTextPixels = 14;
-
-
 std::filesystem::path GeneratedDir() {
     if (const char* d = std::getenv("WARDSIM_GENERATED_DIR"); d && *d) return d;
     return WARDSIM_GENERATED_DIR;
@@ -112,7 +108,7 @@ bool MakeWindow(Sdl& sdl, const WindowOptions& o, std::ostream& err) {
     };
     engine::Log::Info("window: OpenGL {} on {}", glText(GL_VERSION), glText(GL_RENDERER));
     // The smallest window whose text stays readable (kMinTextPixels) with the design kept whole.
-    SDL_SetWindowMinimumSize(sdl.window, 480, 480);
+    SDL_SetWindowMinimumSize(sdl.window, kMinWindowSide, kMinWindowSide);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     return true;
 }

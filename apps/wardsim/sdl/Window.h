@@ -14,6 +14,11 @@ class Engine;
 
 namespace wardsim::sdl {
 
+// No text on any supported window is smaller than this, in pixels, and no window is narrower
+// or lower than kMinWindowSide (the content's fit test measures its texts at these).
+inline constexpr float kMinTextPixels = 14;
+inline constexpr int kMinWindowSide = 480;
+
 struct WindowOptions {
     std::string scene;       // empty: the game's first scene
     std::string script;      // played first (fixed frame time), then the window goes on

@@ -26,6 +26,7 @@ protected:
 
     void SetUp() override {
         GameTest::SetUp();
+        if (!engine.scenes().IsRegistered(scene_)) GTEST_SKIP() << "the scene " << scene_ << " is not registered in this build";
         ward::ManagerCenter::gameManager();
         flow = ward::ManagerCenter::flowManager();
         engine.scenes().LoadScene(scene_);

@@ -206,3 +206,44 @@ TEST_F(NS1AContentFit, EveryQuizFitsItsPanel) {
 }
 
 }  // namespace
+
+#include "game/scenarios/ContentAgreement.h"
+
+namespace {
+
+// The numbers a quiz or a line repeats from the note, and the percentages of his best peak flow.
+TEST(NS1AContent, TheQuizzesAndTheStoryRepeatTheNotesNumbers) {
+    using wardtest::NoteField;
+    auto note = wardtest::LoadContent("XML/NS1A_CaseNote.xml");
+    auto quizzes = wardtest::LoadContent("XML/NS1A_Quiz.xml");
+    auto graph = wardtest::LoadContent("graphs/NS1A.scxml");
+    std::string a = NoteField(note, "Assessment"), labs = NoteField(note, "Labs");
+    std::string q1 = wardtest::QuizField(quizzes, 1, "Question"), call = wardtest::RightOption(quizzes, 2);
+    std::string nurse = wardtest::LineWith(graph, "using his neck muscles");
+    std::string after = wardtest::LineWith(graph, "Peak flow 290");
+    wardtest::ExpectAgreements({
+        {"respiratory rate in quiz 1", q1, R"(respiratory rate is (\d+))", a, R"(RR (\d+))"},
+        {"heart rate in quiz 1", q1, R"(heart rate (\d+))", a, R"(HR (\d+))"},
+        {"SpO2 in quiz 1", q1, R"(SpO2 (\d+)% on air)", a, R"(SpO2 (\d+)% on air)"},
+        {"peak flow in quiz 1", q1, R"(peak flow is (\d+))", labs, R"(peak flow (\d+) L/min)"},
+        {"best peak flow in quiz 1", q1, R"(his best is (\d+))", labs, R"(Best peak flow: (\d+))"},
+        {"respiratory rate in the call", call, R"(RR (\d+))", a, R"(RR (\d+))"},
+        {"heart rate in the call", call, R"(HR (\d+))", a, R"(HR (\d+))"},
+        {"SpO2 in the call", call, R"(SpO2 (\d+)% on air)", a, R"(SpO2 (\d+)% on air)"},
+        {"peak flow in the call", call, R"(PEF (\d+))", labs, R"(peak flow (\d+) L/min)"},
+        {"percentage in the call", call, R"((\d+)% of best)", labs, R"((\d+)% of best)"},
+        {"respiratory rate the nurse reads", nurse, R"(Respiratory rate (\d+))", a, R"(RR (\d+))"},
+        {"peak flow the nurse reads", nurse, R"(peak flow (\d+))", labs, R"(peak flow (\d+) L/min)"},
+        {"start of the nebulisers", wardtest::QuizField(quizzes, 10, "Question"), R"(started at (\d\d:\d\d))",
+         wardtest::LineWith(graph, "The nebuliser is running"), R"(It's (\d\d:\d\d))"},
+    });
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(labs, m, std::regex(R"(Best peak flow: (\d+))")));
+    double best = std::stod(m[1]);
+    for (const std::string* text : {&labs, &after}) {
+        ASSERT_TRUE(std::regex_search(*text, m, std::regex(R"([Pp]eak flow (\d+)\D[^%]*?(\d+)% of (his )?best)"))) << *text;
+        EXPECT_EQ(std::lround(100 * std::stod(m[1]) / best), std::stol(m[2])) << *text;
+    }
+}
+
+}  // namespace

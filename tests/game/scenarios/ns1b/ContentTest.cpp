@@ -112,3 +112,40 @@ TEST(NS1BContent, TheExercisesRationalesAreTheQuizDocuments) {
 }
 
 }  // namespace
+
+#include "game/scenarios/ContentAgreement.h"
+
+namespace {
+
+// The medicines, weight and potassium the quizzes and the doctor repeat from the note, and the
+// hydroxychloroquine dose per kilogram the rationale works out.
+TEST(NS1BContent, TheQuizzesAndTheDoctorRepeatTheNotesMedicinesAndResults) {
+    using wardtest::NoteField;
+    auto note = wardtest::LoadContent("XML/NS1B_CaseNote.xml");
+    auto quizzes = wardtest::LoadContent("XML/NS1B_Quiz.xml");
+    auto graph = wardtest::LoadContent("graphs/NS1B.scxml");
+    std::string past = NoteField(note, "Past"), labs = NoteField(note, "Labs"), imr = NoteField(note, "IMR");
+    std::string q9 = wardtest::QuizField(quizzes, 9, "Question"), why9 = wardtest::QuizField(quizzes, 9, "Rationale");
+    wardtest::ExpectAgreements({
+        {"hydroxychloroquine dose in quiz 9", q9, R"(hydroxychloroquine (\d+) mg a day)", past, R"(Hydroxychloroquine (\d+) mg a day)"},
+        {"years on it in quiz 9", q9, R"(for (\w+) years)", past, R"(a day for (\w+) years)"},
+        {"weight in quiz 9", q9, R"(weighs (\d+) kg)", past, R"(Weight (\d+) kg)"},
+        {"prednisolone in quiz 10", wardtest::QuizField(quizzes, 10, "Question"), R"(prednisolone (\d+) mg a day)", imr,
+         R"(Prednisolone (\d+) mg)"},
+        {"potassium the doctor reads", wardtest::LineWith(graph, "Her potassium is"), R"(potassium is ([\d.]+))", labs,
+         R"(potassium ([\d.]+) mmol/L)"},
+        {"potassium in quiz 5's rationale", wardtest::QuizField(quizzes, 5, "Rationale"), R"(potassium of ([\d.]+))", labs,
+         R"(potassium ([\d.]+) mmol/L)"},
+    });
+    std::smatch dose, weight, perKg;
+    ASSERT_TRUE(std::regex_search(q9, dose, std::regex(R"((\d+) mg a day)")));
+    ASSERT_TRUE(std::regex_search(q9, weight, std::regex(R"((\d+) kg)")));
+    ASSERT_TRUE(std::regex_search(why9, perKg, std::regex(R"(is ([\d.]+) mg/kg)")));
+    EXPECT_NEAR(std::stod(dose[1]) / std::stod(weight[1]), std::stod(perKg[1]), 0.05);
+    EXPECT_LE(std::stod(perKg[1]), 5.0);  // the quiz's right answer: within the limit
+    std::smatch egfr;
+    ASSERT_TRUE(std::regex_search(labs, egfr, std::regex(R"(eGFR (\d+))")));
+    EXPECT_GE(std::stoi(egfr[1]), 60);  // no risk factor, so screening from five years, as the answer says
+}
+
+}  // namespace

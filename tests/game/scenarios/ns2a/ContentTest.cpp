@@ -130,3 +130,29 @@ TEST(NS2AContent, TheStoryTheResultsAndTheRationalesAgreeWithTheNoteAndTheQuizze
 }
 
 }  // namespace
+
+#include "game/scenarios/ContentAgreement.h"
+
+namespace {
+
+// The numbers and medicines the quizzes repeat from the note.
+TEST(NS2AContent, TheQuizzesRepeatTheNotesNumbersAndMedicines) {
+    using wardtest::NoteField;
+    auto note = wardtest::LoadContent("XML/NS2A_CaseNote.xml");
+    auto quizzes = wardtest::LoadContent("XML/NS2A_Quiz.xml");
+    std::string a = NoteField(note, "Assessment"), labs = NoteField(note, "Labs"), past = NoteField(note, "Past");
+    std::string q1 = wardtest::QuizField(quizzes, 1, "Question"), q3 = wardtest::QuizField(quizzes, 3, "Question");
+    std::string q9 = wardtest::QuizField(quizzes, 9, "Question"), risk = wardtest::RightOption(quizzes, 7);
+    wardtest::ExpectAgreements({
+        {"SpO2 in quiz 1", q1, R"(SpO2 (\d+)% on air)", a, R"(SpO2 (\d+)% on air)"},
+        {"temperature in quiz 1", q1, R"(temperature ([\d.]+) C)", a, R"(temperature ([\d.]+) C)"},
+        {"systolic in quiz 3", q3, R"(systolic (\d+))", a, R"(BP (\d+)/)"},
+        {"pulse in quiz 3", q3, R"(pulse (\d+))", a, R"(pulse (\d+))"},
+        {"urea in quiz 9", q9, R"(urea is ([\d.]+) mmol/L)", labs, R"(Urea ([\d.]+) mmol/L)"},
+        {"creatinine in quiz 9", q9, R"(creatinine is (\d+) micromol/L)", labs, R"(creatinine (\d+) micromol/L)"},
+        {"first medicine of quiz 7's answer", risk, R"(^(\w+) and)", past, R"(: (naproxen) 500 mg)"},
+        {"second medicine of quiz 7's answer", risk, R"(and (\w+)$)", past, R"(: (sertraline) 50 mg)"},
+    });
+}
+
+}  // namespace

@@ -96,3 +96,50 @@ TEST(NS3BContent, EachFindingPictureIsInTheAtlasAndAgreesWithItsText) {
 }
 
 }  // namespace
+
+#include <regex>
+
+#include "game/scenarios/ContentAgreement.h"
+
+namespace {
+
+// Her pain, the morphine and its timing, the foot findings and the perfusion pressure, as the
+// quizzes repeat them from the note and the examination.
+TEST(NS3BContent, TheQuizzesRepeatTheNoteAndTheFootFindings) {
+    using wardtest::NoteField;
+    auto note = wardtest::LoadContent("XML/NS3B_CaseNote.xml");
+    auto quizzes = wardtest::LoadContent("XML/NS3B_Quiz.xml");
+    std::string a = NoteField(note, "Assessment"), seen = NoteField(note, "Scenario");
+    std::string q1 = wardtest::QuizField(quizzes, 1, "Question"), q4 = wardtest::QuizField(quizzes, 4, "Question");
+    std::string record = wardtest::RightOption(quizzes, 10);
+    const auto& f = ward::NS3B_TabQuestion::kFindings;
+    wardtest::ExpectAgreements({
+        {"morphine in quiz 1", q1, R"(oral morphine (\d+) mg)", a, R"(oral morphine (\d+) mg)"},
+        {"pain in quiz 1 and the record", q1, R"(now (\d+)/10)", record, R"(pain (\d+)/10)"},
+        {"capillary refill in quiz 4", q4, R"(capillary refill (\d+) seconds)", f[2], R"(left toe is (\d+) sec)"},
+        {"capillary refill in the record", record, R"(CRT (\d+) s)", f[2], R"(left toe is (\d+) sec)"},
+        {"pulse in quiz 4", q4, R"(pulse (weak))", f[3], R"(Left foot is (weak))"},
+        {"pulse in the record", record, R"(DP (weak))", f[3], R"(Left foot is (weak))"},
+        {"colour in the record", record, R"(L foot (pale))", f[0], R"(left foot is (pale))"},
+        {"oedema in the record", record, R"((\d\+) pitting)", f[4], R"((\d\+))"},
+    });
+    // "Under three hours after" the 03:00 dose, at the 05:40 call bell.
+    std::smatch dose, bell;
+    ASSERT_TRUE(std::regex_search(a, dose, std::regex(R"((\d\d):(\d\d) Pain \d+/10; oral morphine)")));
+    ASSERT_TRUE(std::regex_search(seen, bell, std::regex(R"((\d\d):(\d\d): she has rung)")));
+    int minutes = (std::stoi(bell[1]) * 60 + std::stoi(bell[2])) - (std::stoi(dose[1]) * 60 + std::stoi(dose[2]));
+    EXPECT_NE(q1.find("under three hours after"), std::string::npos) << q1;
+    EXPECT_GT(minutes, 120);
+    EXPECT_LT(minutes, 180);
+    // Quiz 7's right answer is the diastolic pressure of its question minus the compartment's.
+    std::string q7 = wardtest::QuizField(quizzes, 7, "Question");
+    std::smatch bp, compartment, perfusion;
+    ASSERT_TRUE(std::regex_search(q7, bp, std::regex(R"(\d+/(\d+))")));
+    ASSERT_TRUE(std::regex_search(q7, compartment, std::regex(R"((\d+) mmHg)")));
+    std::string right = wardtest::RightOption(quizzes, 7);
+    ASSERT_TRUE(std::regex_search(right, perfusion, std::regex(R"(pressure (\d+) mmHg)")));
+    EXPECT_EQ(std::stoi(bp[1]) - std::stoi(compartment[1]), std::stoi(perfusion[1]));
+    EXPECT_LT(std::stoi(perfusion[1]), 30);
+}
+
+}  // namespace
