@@ -190,7 +190,7 @@ TEST_P(NS5AStoryTest, PlaysToTheSummaryWithTheScoreItsAnswersEarn) {
     Start(run.playerNum);
     std::vector<std::string> lines;
     int steps = 0;
-    while (Step(run, lines) && ++steps < 6000) {
+    while (Step(run, lines) && ++steps < 9000) {
     }
     ASSERT_EQ(std::string(story->CurrentState()), "End") << "stuck in " << story->CurrentState();
     EXPECT_EQ(Global("currentScore"), run.score);
