@@ -132,16 +132,22 @@ void BuildRoomScrollView(GameObject& root) {
     grid->pivot = {0.5f, 1};
 }
 
-// The partner-message window: the window itself must stay the first child.
+// The partner-message window: the window itself must stay the first child. It looks like the
+// dialog box (white text on the dark dialog panel, the tick on the next button), not like the
+// lobby's paper windows.
 void BuildMessageWindow(GameObject& root) {
     auto b = Builder(root);
+    PanelBuilder asDialog(root, UIAtlas(root.engine()));
     root.AddComponent<engine::Panel>()->SetDepth(35);
     auto* control = root.AddComponent<MultiPlayMsgControl>();
-    Sprite* window = b.AddSprite("MsgWindow", "panel_dialog", {900, 260}, 2, &root, {0, -200});
+    Sprite* window = asDialog.AddSprite("MsgWindow", "panel_dialog", {900, 260}, 2, &root, {0, -200});
     window->raycastTarget = true;
-    control->textLabel = b.AddLabel("Text", "", 28, 3, &window->gameObject(), {0, 20}, {840, 180});
-    control->tickButton = &b.AddButton("TickButton", "", {90, 90}, 3, &window->gameObject(), {380, -90},
-                                      Callback::Of(control, &MultiPlayMsgControl::OnClick_Next))->gameObject();
+    GameObject* w = &window->gameObject();
+    control->textLabel = asDialog.AddLabel("Text", "", 28, 3, w, {0, 40}, {840, 140});
+    engine::Button* tick = asDialog.AddButton("TickButton", "", {130, 70}, 3, w, {360, -85},
+                                              Callback::Of(control, &MultiPlayMsgControl::OnClick_Next), "button_next");
+    asDialog.AddSprite("TickIcon", "icon_tick", {48, 48}, 4, &tick->gameObject());
+    control->tickButton = &tick->gameObject();
     window->gameObject().SetActive(false);
     control->cameraCollider = &Cover(b, "CameraCollider", &root, 1, 0.01f)->gameObject();
     control->cameraCollider->SetActive(false);

@@ -14,4 +14,12 @@ NS5A_PickRelay* NS5A_PickRelay::On(engine::GameObject& object) {
     return object.AddComponent<NS5A_PickRelay>();
 }
 
+void NS5A_PickRelay::OnEnable() {
+    pick_.Start(engine(), [this](engine::GameObject* o) {
+        if (o == &gameObject()) picked.Raise(o);
+    });
+}
+
+void NS5A_PickRelay::OnDisable() { pick_.Stop(); }
+
 }  // namespace ward

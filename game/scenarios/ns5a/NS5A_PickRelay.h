@@ -1,10 +1,12 @@
 #pragma once
-// Passes a tap on a 3D object (the engine's tap path: a press and release on the same object
-// that no widget took) to whoever listens, with the object. The picking exercises put one on
-// each object the student may pick.
+// Passes a pick of its object to whoever listens. Picks follow the ward's one rule
+// (game/ward/ScenePick): the engine's 3D tap path, where widgets take their presses first, and
+// only what is hit within ScenePick::kRange of the camera. The picking exercises put one on each
+// object the student may pick.
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
+#include "game/ward/ScenePick.h"
 
 namespace ward {
 
@@ -15,7 +17,11 @@ public:
     // The relay on `object`, added (with a box collider when it has no collider) if missing.
     static NS5A_PickRelay* On(engine::GameObject& object);
 
-    void OnTap() override { picked.Raise(&gameObject()); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    ScenePick pick_;
 };
 
 }  // namespace ward

@@ -358,6 +358,18 @@ TEST_P(PartnerTest, TurnsLinesSharedResultAndCriticalQuestion) {
     ASSERT_TRUE(Run([&] { return Shown("UIRoot/MultiPlayMsg/MsgWindow/TickButton"); }));
     EXPECT_EQ(Text("UIRoot/MultiPlayMsg/MsgWindow/Text"), "Pulse is 120.");
     EXPECT_TRUE(Shown("UIRoot/MultiPlayMsg/CameraCollider"));
+    {
+        // Readable as the dialog box is: light text on the dark dialog panel, the tick drawn.
+        auto* window = driver.FindPath("UIRoot/MultiPlayMsg/MsgWindow")->GetComponent<engine::Sprite>();
+        auto* text = driver.FindPath("UIRoot/MultiPlayMsg/MsgWindow/Text")->GetComponent<engine::Label>();
+        engine::GameObject* icon = driver.FindPath("UIRoot/MultiPlayMsg/MsgWindow/TickButton/TickIcon");
+        EXPECT_EQ(window->spriteName(), "panel_dialog");
+        const engine::Color ink = text->color();
+        EXPECT_GT(0.2126f * ink.r + 0.7152f * ink.g + 0.0722f * ink.b, 0.8f);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(Shown("UIRoot/MultiPlayMsg/MsgWindow/TickButton/TickIcon"));
+        EXPECT_EQ(icon->GetComponent<engine::Sprite>()->spriteName(), "icon_tick");
+    }
     ASSERT_TRUE(Run([&] { return na->publicMsg.size() == 1; }));
     Tap("UIRoot/MultiPlayMsg/MsgWindow/TickButton");
     ASSERT_TRUE(Run([&] { return Shown("UIRoot/MultiPlayMsg/MsgWindow/TickButton"); }));

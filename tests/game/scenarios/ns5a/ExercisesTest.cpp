@@ -193,19 +193,19 @@ TEST_F(NS5APiecesTest, TheMaskCountsSqueezesNotTapsDuringOne) {
     auto* relay = mask->big_valve_mask->GetComponent<NS5A_PickRelay>();
     ASSERT_NE(relay, nullptr);
     EXPECT_EQ(mask->bigValveMaskAnim->wrapMode(), engine::WrapMode::Once);
-    relay->OnTap();
+    relay->picked.Raise(&relay->gameObject());
     Frames(10);
     EXPECT_TRUE(mask->bigValveMaskAnim->IsPlaying("Take 001"));
-    relay->OnTap();  // during the squeeze
+    relay->picked.Raise(&relay->gameObject());  // during the squeeze
     driver.Seconds(3);
     EXPECT_EQ(mask->clicks(), 1);
-    relay->OnTap();
+    relay->picked.Raise(&relay->gameObject());
     driver.Seconds(2.9f);
     EXPECT_EQ(Events("ActionDone"), 0);
     driver.Seconds(0.2f);
     EXPECT_EQ(mask->clicks(), 2);
     EXPECT_EQ(Events("ActionDone"), 1);
-    relay->OnTap();
+    relay->picked.Raise(&relay->gameObject());
     driver.Seconds(3.5f);
     EXPECT_EQ(Events("ActionDone"), 1);
 }

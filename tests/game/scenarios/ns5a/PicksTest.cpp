@@ -4,6 +4,10 @@
 #include <string>
 
 #include "NS5AFixture.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/TapDispatcher.h"
+#include "engine/widgets/UISystem.h"
+#include "game/scenarios/ns5a/NS5A_BigValveMask.h"
 #include "game/scenarios/ns5a/NS5A_CheckPriorityControl.h"
 #include "game/scenarios/ns5a/NS5A_PickRelay.h"
 #include "game/scenarios/ns5a/NS5A_VitalSignControl.h"
@@ -26,7 +30,7 @@ protected:
     void Pick(const std::vector<engine::Handle<engine::GameObject>>& objects, int i) {
         engine::GameObject* go = objects[static_cast<std::size_t>(i)].Get();
         ASSERT_NE(go, nullptr);
-        go->GetComponent<NS5A_PickRelay>()->OnTap();
+        go->GetComponent<NS5A_PickRelay>()->picked.Raise(go);
         Frames(1);
         blocker->SetActive(false);
     }
@@ -35,6 +39,41 @@ protected:
         return Text(kDialogText);
     }
 };
+
+// The ward's one picking rule: what the student picks lies within range of every camera place
+// of the scene, and a hit beyond the range is no pick.
+TEST_F(NS5APicksTest, PicksKeepToTheWardsRange) {
+    std::vector<engine::GameObject*> pickable;
+    for (auto& h : Component<NS5A_CheckPriorityControl>("UIRoot/PriorityExercise")->importantToCheck) pickable.push_back(h.Get());
+    for (auto& h : Component<NS5A_VitalSignControl>("UIRoot/VitalsExercise")->vitalSign) pickable.push_back(h.Get());
+    pickable.push_back(Component<NS5A_BigValveMask>("UIRoot/MaskExercise")->big_valve_mask.Get());
+    engine::GameObject* places = Object("NS5A_Waypoints");
+    ASSERT_NE(places, nullptr);
+    ASSERT_FALSE(places->children().empty());
+    for (engine::GameObject* place : places->children()) {
+        for (engine::GameObject* o : pickable) {
+            ASSERT_NE(o, nullptr);
+            EXPECT_LT((o->transform().position() - place->transform().position()).Length(), ScenePick::kRange)
+                << o->name() << " from " << place->name();
+        }
+    }
+
+    engine::Camera* cam = engine::Camera::Main(engine);
+    ASSERT_NE(cam, nullptr);
+    const engine::Vec2 at{640, 200};
+    ASSERT_EQ(engine.Service<engine::UISystem>().Raycast(at).object(), nullptr) << "nothing of the UI over the probe";
+    engine::Ray ray = cam->ScreenPointToRay(at);
+    engine::GameObject* probe = engine.CreateObject("Probe");
+    int picks = 0;
+    NS5A_PickRelay::On(*probe)->picked.Subscribe([&](engine::GameObject*) { ++picks; }, probe);
+    for (float d : {60.0f, 150.0f}) {
+        probe->transform().SetPosition(ray.origin + ray.direction * d);
+        Frames(1);
+        ASSERT_EQ(engine.Service<engine::TapDispatcher>().Pick(at), probe) << "the ray hits the probe at " << d;
+        ASSERT_TRUE(driver.TapAt(at).ok);
+    }
+    EXPECT_EQ(picks, 1) << "picked at 60 units, not at 150";
+}
 
 // Right picks: airway (0), breathing (1) and the oximeter (5, the last entry).
 TEST_F(NS5APicksTest, PrioritiesJudgeFromTheSecondPickAndCountOnOverRetries) {
@@ -69,7 +108,7 @@ TEST_F(NS5APicksTest, TheLastEntryHidesItsSetAndSaysTheSecondLine) {
     EXPECT_EQ(Line(), c->CheckedDes[1]);
     // A pick while the blocker is up (the nurse still speaking) is no pick.
     blocker->SetActive(true);
-    c->importantToCheck[0]->GetComponent<NS5A_PickRelay>()->OnTap();
+    c->importantToCheck[0]->GetComponent<NS5A_PickRelay>()->picked.Raise(c->importantToCheck[0].Get());
     EXPECT_EQ(c->picks(), 1);
 }
 

@@ -38,10 +38,13 @@ constexpr const char* kBox = "UIRoot/Panel_Dialog/Box";
 constexpr const char* kDialogText = "UIRoot/Panel_Dialog/Box/Text";
 constexpr const char* kTick = "UIRoot/MultiPlayMsg/MsgWindow/TickButton";
 
-// What the player gets wrong first; everything else is right at the first try.
+// What the player gets wrong first; everything else is right at the first try. The partner's
+// part: whether it missed the shockable rhythm at the first try, and, for player 2, whether
+// player 1's call was out of order at the first try (its shared result).
 struct Playthrough {
     int playerNum;
-    bool quiz1Wrong, vitalsWrongTwice, sbarWrong, leadsWrong;
+    bool quiz1Wrong, vitalsWrongTwice, sbarWrong, leadsWrong, rhythmWrong;
+    bool partnerRhythmWrong, partnerSbarWrong;
     int score;
     const char* closing;
 };
@@ -53,6 +56,7 @@ protected:
     engine::StateMachine* story = nullptr;
     std::map<std::string, int> tries;  // wrong answers given, by quiz state
     int syncs = 0;
+    bool resultHeard = false, criticalHeard = false;
 
     void Start(int playerNum) {
         RegisterNS5AScene(engine);
@@ -102,7 +106,20 @@ protected:
         }
         // Without a login the partner's line is not typed (only a room member's window shows
         // it); its tick's NextAction stands in.
+        // Player 1's shared call result, as the room echoes it: player 2 hears it while the
+        // partner's line is still up, player 1 once it waits for it.
+        const bool callClear = run.playerNum == 1 ? !run.sbarWrong : !run.partnerSbarWrong;
+        if (!resultHeard && ((st == "Sync2_Partner" && run.playerNum == 2) || st == "Sync2_Heard")) {
+            link->OnGameResult(callClear ? "ResultPass" : "ResultFail");
+            resultHeard = true;
+        }
         if (st.rfind("Sync", 0) == 0 && st.ends_with("_Partner")) ManagerCenter::flowManager()->NextActionCallback();
+        // Both answers to the critical question known: the same branch on both devices.
+        if (!criticalHeard && (st == "S3_CriticalRight" || st == "S3_CriticalMissed")) {
+            EXPECT_EQ(st == "S3_CriticalMissed", run.rhythmWrong);
+            link->OnCriticalQuestion(run.rhythmWrong || run.partnerRhythmWrong ? 0 : 1);
+            criticalHeard = true;
+        }
         bool talking = Visible(kBox);
         if (st == "PreBrief" && Visible("UIRoot/Panel_PreBrief")) {
             EXPECT_TRUE(driver.Tap("UIRoot/Panel_PreBrief/Window/StartButton").ok);
@@ -117,7 +134,8 @@ protected:
         } else if (st == "S2_Q3" && !talking) {
             Answer("UIRoot/Panel_MCQ", "7: high; an emergency response with critical care skills", true);
         } else if (st == "S3_Q4" && !talking) {
-            Answer("UIRoot/Panel_MCQImage", "UIRoot/Panel_MCQImage/Window/ImageGrid/Option3", false);
+            bool wrong = run.rhythmWrong && tries[st]++ == 0;
+            Answer("UIRoot/Panel_MCQImage", std::string("UIRoot/Panel_MCQImage/Window/ImageGrid/Option") + (wrong ? "1" : "3"), false);
         } else if (st == "S3_Q5" && !talking) {
             Answer("UIRoot/Panel_MCQ", "1 mg IV now, as soon as access is gained, then every 3 to 5 minutes", true);
         } else if (st == "S2_Priority" && !Visible("UIRoot/PickBlocker")) {
@@ -172,7 +190,7 @@ TEST_P(NS5AStoryTest, PlaysToTheSummaryWithTheScoreItsAnswersEarn) {
     Start(run.playerNum);
     std::vector<std::string> lines;
     int steps = 0;
-    while (Step(run, lines) && ++steps < 6000) {
+    while (Step(run, lines) && ++steps < 9000) {
     }
     ASSERT_EQ(std::string(story->CurrentState()), "End") << "stuck in " << story->CurrentState();
     EXPECT_EQ(Global("currentScore"), run.score);
@@ -182,12 +200,20 @@ TEST_P(NS5AStoryTest, PlaysToTheSummaryWithTheScoreItsAnswersEarn) {
     EXPECT_TRUE(Visible("UIRoot/Panel_Summary"));
     EXPECT_EQ(Text("UIRoot/Panel_Summary/Window/NewScoreLabel"), std::to_string(run.score) + " / 130");
     // Each role heard its own part, and the closing line fits the result.
-    bool roleA = false, roleB = false, closing = false;
+    // Both shared moments took the branch their results call for.
+    bool roleA = false, roleB = false, closing = false, clear = false, unclear = false, review = false;
     for (const std::string& l : lines) {
         roleA |= l.rfind("You are his named nurse", 0) == 0;
         roleB |= l.rfind("You are the second nurse", 0) == 0;
         closing |= l.rfind(run.closing, 0) == 0;
+        clear |= l.rfind("The registrar is here. The call told her", 0) == 0;
+        unclear |= l.rfind("The registrar is here, but she had to ring back", 0) == 0;
+        review |= l.rfind("Before we go on: one of you did not pick the shockable rhythm", 0) == 0;
     }
+    const bool callClear = run.playerNum == 1 ? !run.sbarWrong : !run.partnerSbarWrong;
+    EXPECT_EQ(clear, callClear);
+    EXPECT_EQ(unclear, !callClear);
+    EXPECT_EQ(review, run.rhythmWrong || run.partnerRhythmWrong) << "Scenario B only when one of them missed it";
     EXPECT_EQ(roleA, run.playerNum == 1);
     EXPECT_EQ(roleB, run.playerNum == 2);
     EXPECT_TRUE(closing) << run.closing;
@@ -196,12 +222,13 @@ TEST_P(NS5AStoryTest, PlaysToTheSummaryWithTheScoreItsAnswersEarn) {
 }
 
 // Mistakes: quiz 1 at the second try (-5), the circulation checks failed twice (-10), the SBAR
-// order at the second try (-5), the electrodes at the second try (-5).
+// order at the second try (-5), the electrodes at the second try (-5); player 2 also picks the
+// shockable rhythm at the second try (-5), player 1's partner does.
 INSTANTIATE_TEST_SUITE_P(Runs, NS5AStoryTest,
-                         ::testing::Values(Playthrough{1, false, false, false, false, 130, "Outstanding teamwork."},
-                                           Playthrough{2, false, false, false, false, 130, "Outstanding teamwork."},
-                                           Playthrough{1, true, true, true, true, 105, "Well done: you recognised"},
-                                           Playthrough{2, true, true, true, true, 105, "Well done: you recognised"}),
+                         ::testing::Values(Playthrough{1, false, false, false, false, false, false, false, 130, "Outstanding teamwork."},
+                                           Playthrough{2, false, false, false, false, false, false, false, 130, "Outstanding teamwork."},
+                                           Playthrough{1, true, true, true, true, false, true, false, 105, "Well done: you recognised"},
+                                           Playthrough{2, true, true, true, true, true, false, true, 100, "Well done: you recognised"}),
                          [](const ::testing::TestParamInfo<Playthrough>& info) {
                              return std::string(info.param.score == 130 ? "Perfect" : "Mistakes") + "Player" +
                                     std::to_string(info.param.playerNum);
