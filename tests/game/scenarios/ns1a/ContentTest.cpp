@@ -19,6 +19,7 @@
 #include "game/ui/DialogControl.h"
 #include "game/ui/UIManager.h"
 #include "game/scenarios/ContentAgreement.h"
+#include "game/scenarios/TextFit.h"
 
 // Places of the asthma scenario's content that must tell the same story (the blood-gas picture
 // and the doctor's reading of it, the rationales the storyline shows after the exercises and
@@ -26,6 +27,7 @@
 namespace {
 
 using wardtest::ContentPath;
+using wardtest::NoSpace;
 using wardtest::ReadContent;
 
 // The one dialog line a state of the storyline shows.
@@ -105,13 +107,6 @@ TEST(NS1AContent, TheExerciseRationalesShownAreTheQuizDocumentsOwn) {
     }
 }
 
-std::string NoSpace(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
-
 class NS1AContentFit : public wardtest::NS1ATest {
 protected:
     ward::DocDict Quizzes() {
@@ -142,17 +137,7 @@ TEST_F(NS1AContentFit, EveryLineFitsTheDialogBox) {
         lines.push_back("Sorry, it is incorrect. Please try again. " + quiz->hint);
         lines.push_back("The answer: " + ward::SceneDocuments::RightAnswerText(*quiz) + ". " + quiz->rationale);
     }
-    for (const std::string& line : lines) {
-        dialog->SetupAndPlayDialog(ward::Enums::DialogPortrait::Nurse, false, true, line, {}, {});
-        engine.Tick(0);
-        std::string shown;
-        for (const std::string& page : dialog->pages()) {
-            label->SetText(page);
-            EXPECT_EQ(NoSpace(label->processedText()), NoSpace(page)) << "a page loses its end: " << page;
-            shown += page;
-        }
-        EXPECT_EQ(NoSpace(shown), NoSpace(line)) << line.size() << " characters: " << line;
-    }
+    wardtest::ExpectLinesShowWhole(engine, *dialog, *label, lines);
 }
 
 // Each quiz on its own panel, on a wide and a tall screen: no text leaves its box.

@@ -20,19 +20,14 @@
 #include "game/ui/DialogControl.h"
 #include "game/ui/UIManager.h"
 #include "game/scenarios/ContentAgreement.h"
+#include "game/scenarios/TextFit.h"
 
 // The diabetes scenario's texts where they are shown: nothing cut off on the dialog box, the
 // quiz panel or the scene's own panels, on a wide and a tall screen.
 namespace {
 
+using wardtest::NoSpace;
 using wardtest::ReadContent;
-
-std::string NoSpace(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
 
 constexpr int kQuizzes = 15;
 
@@ -87,17 +82,7 @@ TEST_F(NS3AFitTest, EveryLineFitsTheDialogBox) {
         lines.push_back("Sorry, it is incorrect. Please try again. " + quiz->hint);
         lines.push_back("The answer: " + ward::SceneDocuments::RightAnswerText(*quiz) + ". " + quiz->rationale);
     }
-    for (const std::string& line : lines) {
-        dialog->SetupAndPlayDialog(ward::Enums::DialogPortrait::Nurse, false, true, line, {}, {});
-        engine.Tick(0);
-        std::string shown;
-        for (const std::string& page : dialog->pages()) {
-            label->SetText(page);
-            EXPECT_EQ(NoSpace(label->processedText()), NoSpace(page)) << "a page loses its end: " << page;
-            shown += page;
-        }
-        EXPECT_EQ(NoSpace(shown), NoSpace(line)) << line.size() << " characters: " << line;
-    }
+    wardtest::ExpectLinesShowWhole(engine, *dialog, *label, lines);
 }
 
 TEST_F(NS3AFitTest, EveryQuizAndTheScenesPanelsFit) {
