@@ -135,6 +135,24 @@ engine::Vec3 ExerciseContent::Position(std::string_view path) const {
     return {n[0], n[1], n.size() > 2 ? n[2] : 0};
 }
 
+std::vector<int> ContentField::IntsOf(const std::string& text) {
+    std::vector<int> out;
+    std::istringstream in(text);
+    for (int n; in >> n;) out.push_back(n);
+    return out;
+}
+
+ContentField ContentField::Indexes(std::string path, int count) {
+    auto rule = [count](const std::string& text) -> std::optional<std::string> {
+        std::vector<int> ids = IntsOf(text);
+        if (ids.empty()) return "names no right answer";
+        for (int i : ids)
+            if (i < 0 || i >= count) return "names " + std::to_string(i) + ", but there are only 0 to " + std::to_string(count - 1);
+        return std::nullopt;
+    };
+    return {std::move(path), Kind::IntList, rule};
+}
+
 std::vector<int> ExerciseContent::Ints(std::string_view path) const {
     if (auto why = Why({std::string(path), ContentField::Kind::IntList})) {
         Complain(path, *why);

@@ -30,6 +30,12 @@ struct ContentField {
     std::string path;  // element names from the root, "LungExercise/Spot1"
     Kind kind;
     Rule rule;
+
+    // The whole numbers of a text separated by white space, up to the first that is not one.
+    static std::vector<int> IntsOf(const std::string& text);
+    // An IntList whose numbers each name one of `count` pieces (an item, a marker, a spot),
+    // 0 to count - 1, at least one.
+    static ContentField Indexes(std::string path, int count);
 };
 
 // What each scenario's exercise document must hold, by scenario id

@@ -55,34 +55,15 @@ constexpr Vec3 kSeatedPlace{0, L::kMattressTop, -0.3f};
 
 std::string Num(int i) { return std::to_string(i); }
 
-std::vector<int> IntsOf(const std::string& text) {
-    std::vector<int> out;
-    std::istringstream in(text);
-    for (int n; in >> n;) out.push_back(n);
-    return out;
-}
-
-// Indexes that each name one of `count` pieces (an option, an item, a marker).
-ContentField Indexes(std::string path, int count) {
-    auto rule = [count](const std::string& text) -> std::optional<std::string> {
-        std::vector<int> ids = IntsOf(text);
-        if (ids.empty()) return "names no right answer";
-        for (int i : ids)
-            if (i < 0 || i >= count) return "names " + std::to_string(i) + ", but there are only 0 to " + std::to_string(count - 1);
-        return std::nullopt;
-    };
-    return {std::move(path), ContentField::Kind::IntList, rule};
-}
-
 // The hotspots' right markers, each with a finding to show (a picture and a description):
 // without one the student would see an empty panel.
 ContentField RightMarkers(engine::Engine& e, int markers, int findings) {
-    ContentField field = Indexes("HotSpotExercise/Correct", markers);
+    ContentField field = ContentField::Indexes("HotSpotExercise/Correct", markers);
     auto indexes = field.rule;
     field.rule = [&e, indexes, findings](const std::string& text) -> std::optional<std::string> {
         if (auto why = indexes(text)) return why;
         ExerciseContent words(e.resources(), "NS1B");
-        for (int marker : IntsOf(text)) {
+        for (int marker : ContentField::IntsOf(text)) {
             bool found = false;
             for (int f = 1; f <= findings && !found; ++f) {
                 std::string at = "HotSpotExercise/Finding" + std::to_string(f);
@@ -261,9 +242,9 @@ void RegisterNS1BContent(engine::Engine& engine) {
     using K = ContentField::Kind;
     std::vector<ContentField> fields{{"PictureExercise/Instruction", K::Text},
                                      {"PictureExercise/SubmitButton", K::Text},
-                                     Indexes("PictureExercise/Answers", kPictures),
+                                     ContentField::Indexes("PictureExercise/Answers", kPictures),
                                      {"AssessmentExercise/Instruction", K::Text},
-                                     Indexes("AssessmentExercise/Correct", kItems),
+                                     ContentField::Indexes("AssessmentExercise/Correct", kItems),
                                      {"HotSpotExercise/Instruction", K::Text},
                                      RightMarkers(engine, kMarkers, kFindings),
                                      {"HotSpotExercise/NextButton", K::Text},

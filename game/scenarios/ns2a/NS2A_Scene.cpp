@@ -63,25 +63,6 @@ constexpr Vec3 kSeatedPlace{0, L::kMattressTop, -0.3f};
 std::string Num(int i) { return std::to_string(i); }
 std::string SetPath(int set) { return "Matching/Set" + Num(set); }
 
-std::vector<int> IntsOf(const std::string& text) {
-    std::vector<int> out;
-    std::istringstream in(text);
-    for (int n; in >> n;) out.push_back(n);
-    return out;
-}
-
-// Indexes that each name one of `count` pieces (an item, a marker, a spot), at least one.
-ContentField Indexes(std::string path, int count) {
-    auto rule = [count](const std::string& text) -> std::optional<std::string> {
-        std::vector<int> ids = IntsOf(text);
-        if (ids.empty()) return "names no right answer";
-        for (int i : ids)
-            if (i < 0 || i >= count) return "names " + std::to_string(i) + ", but there are only 0 to " + std::to_string(count - 1);
-        return std::nullopt;
-    };
-    return {std::move(path), K::IntList, rule};
-}
-
 // Drag the right items into his chart.
 NS2A_QuizDragDrop* DropExercise(PanelBuilder& ui, GameObject* uiRoot, const ExerciseContent& words) {
     GameObject* root = ui.Page("DropExercise", uiRoot, kExerciseDepth);
@@ -272,13 +253,13 @@ void RegisterNS2AContent(engine::Engine& engine) {
     engine.scenes().Register("NS2A", BuildNS2AScene);
     std::vector<ContentField> fields{{"DropExercise/Instruction", K::Text},
                                      {"DropExercise/Area", K::Text},
-                                     Indexes("DropExercise/Correct", kDropItems),
+                                     ContentField::Indexes("DropExercise/Correct", kDropItems),
                                      {"Matching/ContinueButton", K::Text},
                                      {"HotSpotExercise/Instruction", K::Text},
-                                     Indexes("HotSpotExercise/Correct", kMarkers),
+                                     ContentField::Indexes("HotSpotExercise/Correct", kMarkers),
                                      {"StomachExercise/Instruction", K::Text},
                                      {"StomachExercise/Note", K::Text},
-                                     Indexes("StomachExercise/Correct", kSpots),
+                                     ContentField::Indexes("StomachExercise/Correct", kSpots),
                                      {"Results/Button", K::Text}};
     for (int i = 1; i <= kDropItems; ++i) fields.push_back({"DropExercise/Item" + Num(i), K::Text});
     for (int s = 1; s <= kMatchingSets; ++s) {
@@ -286,7 +267,7 @@ void RegisterNS2AContent(engine::Engine& engine) {
         for (int q = 1; q <= kMatchingQuestions; ++q) {
             std::string at = SetPath(s) + "/Question" + Num(q);
             fields.push_back({at + "/Text", K::Text});
-            fields.push_back(Indexes(at + "/Answer", kMatchingAnswers));
+            fields.push_back(ContentField::Indexes(at + "/Answer", kMatchingAnswers));
         }
         for (int a = 1; a <= kMatchingAnswers; ++a) fields.push_back({SetPath(s) + "/Answer" + Num(a), K::Text});
     }

@@ -74,16 +74,7 @@ void NS5B_SceneHandler::OnBtnActionDone() {
 }
 
 void NS5B_SceneHandler::QuizDragDropAttrSet(int idx) {
-    if (idx < 0 || static_cast<std::size_t>(idx) >= quizDragDropAttr.size()) {
-        engine::Log::Error("{}: QuizDragDropAttrSet({}): there are {} answer-matching quizzes; the quiz keeps what it had",
-                           DebugName(), idx, quizDragDropAttr.size());
-        return;
-    }
-    if (!quizDragDropPanel) {
-        engine::Log::Error("{}: QuizDragDropAttrSet({}): no quiz panel", DebugName(), idx);
-        return;
-    }
-    quizDragDropPanel->QuizAttrSet(quizDragDropAttr[static_cast<std::size_t>(idx)], "NS5B_DragQuiz" + std::to_string(idx + 1));
+    AnswerMatchingQuiz::Choose(quizDragDropPanel.Get(), quizDragDropAttr, idx, "NS5B_DragQuiz", DebugName());
 }
 
 void NS5B_SceneHandler::RegisterOperations(engine::OperationRegistry& registry) {

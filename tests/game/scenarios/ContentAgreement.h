@@ -6,17 +6,32 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <pugixml.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace wardtest {
 
-inline pugi::xml_document LoadContent(const std::string& file) {
+// A content file's path: under WARDSIM_CONTENT_DIR (the build's copy when ctest runs), else content/.
+inline std::string ContentPath(const std::string& file) {
     const char* dir = std::getenv("WARDSIM_CONTENT_DIR");
+    return std::string(dir ? dir : "content") + "/" + file;
+}
+
+// The whole file as text; empty when it cannot be read.
+inline std::string ReadContent(const std::string& file) {
+    std::ifstream in(ContentPath(file));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline pugi::xml_document LoadContent(const std::string& file) {
     pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_file((std::string(dir ? dir : "content") + "/" + file).c_str())) << file;
+    EXPECT_TRUE(doc.load_file(ContentPath(file).c_str())) << file;
     return doc;
 }
 

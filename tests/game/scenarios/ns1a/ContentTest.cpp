@@ -18,23 +18,17 @@
 #include "game/core/SceneDocuments.h"
 #include "game/ui/DialogControl.h"
 #include "game/ui/UIManager.h"
+#include "game/scenarios/ContentAgreement.h"
+#include "game/scenarios/TextFit.h"
 
 // Places of the asthma scenario's content that must tell the same story (the blood-gas picture
 // and the doctor's reading of it, the rationales the storyline shows after the exercises and
 // the quiz document's own), and texts that must fit where they are shown.
 namespace {
 
-std::string ContentPath(const std::string& file) {
-    const char* dir = std::getenv("WARDSIM_CONTENT_DIR");
-    return std::string(dir ? dir : "content") + "/" + file;
-}
-
-std::string Read(const std::string& file) {
-    std::ifstream in(ContentPath(file));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using wardtest::ContentPath;
+using wardtest::NoSpace;
+using wardtest::ReadContent;
 
 // The one dialog line a state of the storyline shows.
 std::string LineOf(const pugi::xml_document& graph, const std::string& state) {
@@ -82,7 +76,7 @@ pugi::xml_document Graph() {
 
 TEST(NS1AContent, TheBloodGasPictureAndTheDoctorAgreeAndTheGasAddsUp) {
     pugi::xml_document graph = Graph();
-    Gas picture = PictureGas(Read("art/src/NS1A/abg_result.svg"));
+    Gas picture = PictureGas(ReadContent("art/src/NS1A/abg_result.svg"));
     Gas dialog = DialogGas(LineOf(graph, "S4_D4"));
     for (const char* key : kGasKeys) {
         ASSERT_TRUE(picture.count(key)) << key << " is not in the picture";
@@ -93,7 +87,7 @@ TEST(NS1AContent, TheBloodGasPictureAndTheDoctorAgreeAndTheGasAddsUp) {
     EXPECT_NEAR(6.1 + std::log10(picture["HCO3"] / (0.23 * picture["PaCO2"])), picture["pH"], 0.02);
 
     // The answer quiz 9 marks right reads the same gas.
-    ward::DocDict quizzes = *ward::CommonFunction::ParseDocument(Read("XML/NS1A_Quiz.xml"), "NS1A_Quiz.xml").dict;
+    ward::DocDict quizzes = *ward::CommonFunction::ParseDocument(ReadContent("XML/NS1A_Quiz.xml"), "NS1A_Quiz.xml").dict;
     auto quiz = ward::SceneDocuments::FindQuiz(quizzes, 9);
     ASSERT_TRUE(quiz);
     std::string answer = ward::SceneDocuments::RightAnswerText(*quiz);
@@ -104,7 +98,7 @@ TEST(NS1AContent, TheBloodGasPictureAndTheDoctorAgreeAndTheGasAddsUp) {
 
 TEST(NS1AContent, TheExerciseRationalesShownAreTheQuizDocumentsOwn) {
     pugi::xml_document graph = Graph();
-    ward::DocDict quizzes = *ward::CommonFunction::ParseDocument(Read("XML/NS1A_Quiz.xml"), "NS1A_Quiz.xml").dict;
+    ward::DocDict quizzes = *ward::CommonFunction::ParseDocument(ReadContent("XML/NS1A_Quiz.xml"), "NS1A_Quiz.xml").dict;
     const std::pair<const char*, const char*> shown[] = {{"Bed", "S1_BedWhy"}, {"Lung", "S4_LungsWhy"}};
     for (auto [exercise, state] : shown) {
         std::string rationale = ward::SceneDocuments::FindExerciseRationale(quizzes, exercise);
@@ -113,17 +107,10 @@ TEST(NS1AContent, TheExerciseRationalesShownAreTheQuizDocumentsOwn) {
     }
 }
 
-std::string NoSpace(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
-
 class NS1AContentFit : public wardtest::NS1ATest {
 protected:
     ward::DocDict Quizzes() {
-        return *ward::CommonFunction::ParseDocument(Read("XML/NS1A_Quiz.xml"), "NS1A_Quiz.xml").dict;
+        return *ward::CommonFunction::ParseDocument(ReadContent("XML/NS1A_Quiz.xml"), "NS1A_Quiz.xml").dict;
     }
 };
 
@@ -150,17 +137,7 @@ TEST_F(NS1AContentFit, EveryLineFitsTheDialogBox) {
         lines.push_back("Sorry, it is incorrect. Please try again. " + quiz->hint);
         lines.push_back("The answer: " + ward::SceneDocuments::RightAnswerText(*quiz) + ". " + quiz->rationale);
     }
-    for (const std::string& line : lines) {
-        dialog->SetupAndPlayDialog(ward::Enums::DialogPortrait::Nurse, false, true, line, {}, {});
-        engine.Tick(0);
-        std::string shown;
-        for (const std::string& page : dialog->pages()) {
-            label->SetText(page);
-            EXPECT_EQ(NoSpace(label->processedText()), NoSpace(page)) << "a page loses its end: " << page;
-            shown += page;
-        }
-        EXPECT_EQ(NoSpace(shown), NoSpace(line)) << line.size() << " characters: " << line;
-    }
+    wardtest::ExpectLinesShowWhole(engine, *dialog, *label, lines);
 }
 
 // Each quiz on its own panel, on a wide and a tall screen: no text leaves its box.
@@ -207,7 +184,6 @@ TEST_F(NS1AContentFit, EveryQuizFitsItsPanel) {
 
 }  // namespace
 
-#include "game/scenarios/ContentAgreement.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/scenarios/ns1b/NS1B_ABG.h"
+#include "game/scenarios/ContentAgreement.h"
 
 // Places of the lupus scenario's content that must tell the same story: the blood gas the
 // button shows, its quiz and the chemistry; the observations of the case note and the scores
@@ -16,17 +17,11 @@
 // document's own.
 namespace {
 
-std::string Read(const std::string& file) {
-    const char* dir = std::getenv("WARDSIM_CONTENT_DIR");
-    std::ifstream in(std::string(dir ? dir : "content") + "/" + file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using wardtest::ReadContent;
 
 pugi::xml_document Load(const std::string& file) {
     pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_string(Read(file).c_str())) << file;
+    EXPECT_TRUE(doc.load_string(ReadContent(file).c_str())) << file;
     return doc;
 }
 
@@ -113,7 +108,6 @@ TEST(NS1BContent, TheExercisesRationalesAreTheQuizDocuments) {
 
 }  // namespace
 
-#include "game/scenarios/ContentAgreement.h"
 
 namespace {
 

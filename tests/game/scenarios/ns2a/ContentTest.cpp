@@ -6,19 +6,14 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include "game/scenarios/ContentAgreement.h"
 
 // The peptic ulcer patient is one man: the observations and bloods of his case note give the
 // NEWS2 and Glasgow-Blatchford scores the scenario teaches (content/SOURCES.md), and the
 // quizzes and the pre-brief's handover quote the note's results.
 namespace {
 
-std::string Read(const std::string& file) {
-    const char* dir = std::getenv("WARDSIM_CONTENT_DIR");
-    std::ifstream in(std::string(dir ? dir : "content") + "/" + file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using wardtest::ReadContent;
 
 std::string NoteField(const pugi::xml_document& note, const char* field) {
     return note.select_node(("//CaseNote[NoteID='1']/" + std::string(field)).c_str()).node().text().get();
@@ -32,7 +27,7 @@ double Number(const std::string& text, const char* pattern) {
 
 TEST(NS2AContent, TheCaseNoteGivesNews2SixAndGlasgowBlatchfordFourteenAsTheQuizzesSay) {
     pugi::xml_document note;
-    ASSERT_TRUE(note.load_string(Read("XML/NS2A_CaseNote.xml").c_str()));
+    ASSERT_TRUE(note.load_string(ReadContent("XML/NS2A_CaseNote.xml").c_str()));
     std::string a = NoteField(note, "Assessment"), labs = NoteField(note, "Labs"), present = NoteField(note, "Present");
     double rr = Number(a, "RR (\\d+)"), spo2 = Number(a, "SpO2 (\\d+)% on air"), pulse = Number(a, "pulse (\\d+)");
     double sbp = Number(a, "BP (\\d+)/"), temp = Number(a, "temperature ([\\d.]+) C");
@@ -55,7 +50,7 @@ TEST(NS2AContent, TheCaseNoteGivesNews2SixAndGlasgowBlatchfordFourteenAsTheQuizz
 
     // The scoring quizzes ask about these numbers and their right answers are these scores.
     pugi::xml_document quiz;
-    ASSERT_TRUE(quiz.load_string(Read("XML/NS2A_Quiz.xml").c_str()));
+    ASSERT_TRUE(quiz.load_string(ReadContent("XML/NS2A_Quiz.xml").c_str()));
     auto answer = [&](int id) {
         pugi::xml_node q = quiz.select_node(("//Quiz[ID='" + std::to_string(id) + "']").c_str()).node();
         int n = q.child("Answer").text().as_int(), i = 1;
@@ -74,7 +69,7 @@ TEST(NS2AContent, TheCaseNoteGivesNews2SixAndGlasgowBlatchfordFourteenAsTheQuizz
     EXPECT_EQ(Number(q3, "Hb (\\d+) g/L"), hb);
 
     pugi::xml_document brief;
-    ASSERT_TRUE(brief.load_string(Read("XML/NS2A_Brief.xml").c_str()));
+    ASSERT_TRUE(brief.load_string(ReadContent("XML/NS2A_Brief.xml").c_str()));
     std::string handover = brief.child("Brief").child("Background").text().get();
     EXPECT_EQ(Number(handover, "Hb (\\d+) g/L"), hb);
     EXPECT_EQ(Number(handover, "urea ([\\d.]+) mmol/L"), urea);
@@ -93,10 +88,10 @@ std::string GraphLine(const pugi::xml_document& graph, const char* state) {
 // quiz document.
 TEST(NS2AContent, TheStoryTheResultsAndTheRationalesAgreeWithTheNoteAndTheQuizzes) {
     pugi::xml_document note, exercises, quiz, graph;
-    ASSERT_TRUE(note.load_string(Read("XML/NS2A_CaseNote.xml").c_str()));
-    ASSERT_TRUE(exercises.load_string(Read("XML/NS2A_Exercises.xml").c_str()));
-    ASSERT_TRUE(quiz.load_string(Read("XML/NS2A_Quiz.xml").c_str()));
-    ASSERT_TRUE(graph.load_string(Read("graphs/NS2A.scxml").c_str()));
+    ASSERT_TRUE(note.load_string(ReadContent("XML/NS2A_CaseNote.xml").c_str()));
+    ASSERT_TRUE(exercises.load_string(ReadContent("XML/NS2A_Exercises.xml").c_str()));
+    ASSERT_TRUE(quiz.load_string(ReadContent("XML/NS2A_Quiz.xml").c_str()));
+    ASSERT_TRUE(graph.load_string(ReadContent("graphs/NS2A.scxml").c_str()));
     std::string a = NoteField(note, "Assessment"), labs = NoteField(note, "Labs");
 
     std::string obs = GraphLine(graph, "S1_N2");
@@ -131,7 +126,6 @@ TEST(NS2AContent, TheStoryTheResultsAndTheRationalesAgreeWithTheNoteAndTheQuizze
 
 }  // namespace
 
-#include "game/scenarios/ContentAgreement.h"
 
 namespace {
 

@@ -258,18 +258,24 @@ TEST_F(MatchingTest, ADraggedCardIsDrawnFiveStepsHigherUntilReleased) {
     EXPECT_EQ(sprite->depth(), s);
 }
 
-TEST_F(MatchingTest, ShownWithoutAnExerciseItIsOfferedMissedAndTheStoryGoesOn) {
-    engine::GameObject* go = Make("Empty", [](engine::GameObject& root) {
-        root.AddComponent<NS2A_QuizDragDropAns>();
-        root.SetActive(false);
-    });
-    ZeroScores();
-    go->GetComponent<NS2A_QuizDragDropAns>()->Show();
-    Frames(1);
-    EXPECT_EQ(Last(), "ActionDone");
-    EXPECT_FALSE(go->activeSelf());
-    EXPECT_EQ(Global("currentScore"), 0);
-    EXPECT_EQ(Global("totalScore"), 10);
+// Without an exercise, or with one of no questions (whose Continue could never come).
+TEST_F(MatchingTest, ShownWithNothingToMatchItIsOfferedMissedAndTheStoryGoesOn) {
+    for (bool set : {false, true}) {
+        SCOPED_TRACE(set);
+        engine::GameObject* go = Make(set ? "NoQuestions" : "Empty", [](engine::GameObject& root) {
+            root.AddComponent<NS2A_QuizDragDropAns>();
+            root.SetActive(false);
+        });
+        auto* q = go->GetComponent<NS2A_QuizDragDropAns>();
+        if (set) q->QuizAttrSet({"No questions", {}, {"An answer"}}, "empty");
+        ZeroScores();
+        q->Show();
+        Frames(1);
+        EXPECT_EQ(Last(), "ActionDone");
+        EXPECT_FALSE(go->activeSelf());
+        EXPECT_EQ(Global("currentScore"), 0);
+        EXPECT_EQ(Global("totalScore"), 10);
+    }
 }
 
 // The core under another scenario's rule: each answer on one card only.

@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "game/scenarios/ContentAgreement.h"
+
 // Places of the appendicitis scenario's content that must tell the same story: the
 // observations in the case notes and the NEWS2 and Alvarado scores the quizzes teach, the
 // pre-operative observations in the notes and in quiz 101, and the exercises' rationales in the
 // storyline and in the quiz document.
 namespace {
 
-std::string ContentPath(const std::string& file) {
-    const char* dir = std::getenv("WARDSIM_CONTENT_DIR");
-    return std::string(dir ? dir : "content") + "/" + file;
-}
+using wardtest::ContentPath;
 
 pugi::xml_document Load(const std::string& file) {
     pugi::xml_document doc;

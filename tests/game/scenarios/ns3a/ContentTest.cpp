@@ -10,16 +10,14 @@
 #include <utility>
 
 #include "game/scenarios/ns3a/NS3A_ECGDragDropControl.h"
+#include "game/scenarios/ContentAgreement.h"
 
 // Places of the diabetes scenario's content that must tell the same story: the readings the
 // monitoring exercise shows and the case note, the blood gas of the case note, the lines and
 // rationales of the storyline and the quizzes, and the body chart's answers and the debrief.
 namespace {
 
-std::string ContentPath(const std::string& file) {
-    const char* dir = std::getenv("WARDSIM_CONTENT_DIR");
-    return std::string(dir ? dir : "content") + "/" + file;
-}
+using wardtest::ContentPath;
 
 std::string NoteField(const char* field) {
     pugi::xml_document doc;

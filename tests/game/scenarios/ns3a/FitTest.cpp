@@ -19,31 +19,21 @@
 #include "game/scenarios/ns3a/NS3A_LearningPointControl.h"
 #include "game/ui/DialogControl.h"
 #include "game/ui/UIManager.h"
+#include "game/scenarios/ContentAgreement.h"
+#include "game/scenarios/TextFit.h"
 
 // The diabetes scenario's texts where they are shown: nothing cut off on the dialog box, the
 // quiz panel or the scene's own panels, on a wide and a tall screen.
 namespace {
 
-std::string Read(const std::string& file) {
-    const char* dir = std::getenv("WARDSIM_CONTENT_DIR");
-    std::ifstream in(std::string(dir ? dir : "content") + "/" + file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string NoSpace(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
+using wardtest::NoSpace;
+using wardtest::ReadContent;
 
 constexpr int kQuizzes = 15;
 
 class NS3AFitTest : public wardtest::NS3ATest {
 protected:
-    ward::DocDict Quizzes() { return *ward::CommonFunction::ParseDocument(Read("XML/NS3A_Quiz.xml"), "NS3A_Quiz.xml").dict; }
+    ward::DocDict Quizzes() { return *ward::CommonFunction::ParseDocument(ReadContent("XML/NS3A_Quiz.xml"), "NS3A_Quiz.xml").dict; }
     // Every visible label under `root` shows its whole text inside its box, at a readable size.
     int ExpectLabelsFit(const std::string& root) {
         int labels = 0;
@@ -74,7 +64,7 @@ TEST_F(NS3AFitTest, EveryLineFitsTheDialogBox) {
     ASSERT_NE(label, nullptr);
     std::vector<std::string> lines;
     pugi::xml_document graph;
-    ASSERT_TRUE(graph.load_string(Read("graphs/NS3A.scxml").c_str()));
+    ASSERT_TRUE(graph.load_string(ReadContent("graphs/NS3A.scxml").c_str()));
     for (pugi::xpath_node call : graph.select_nodes("//call[starts-with(@op, 'ShowDialog_')]"))
         if (pugi::xml_node arg = call.node().child("arg")) lines.push_back(arg.attribute("value").value());
     EXPECT_GE(lines.size(), 17u);
@@ -92,17 +82,7 @@ TEST_F(NS3AFitTest, EveryLineFitsTheDialogBox) {
         lines.push_back("Sorry, it is incorrect. Please try again. " + quiz->hint);
         lines.push_back("The answer: " + ward::SceneDocuments::RightAnswerText(*quiz) + ". " + quiz->rationale);
     }
-    for (const std::string& line : lines) {
-        dialog->SetupAndPlayDialog(ward::Enums::DialogPortrait::Nurse, false, true, line, {}, {});
-        engine.Tick(0);
-        std::string shown;
-        for (const std::string& page : dialog->pages()) {
-            label->SetText(page);
-            EXPECT_EQ(NoSpace(label->processedText()), NoSpace(page)) << "a page loses its end: " << page;
-            shown += page;
-        }
-        EXPECT_EQ(NoSpace(shown), NoSpace(line)) << line.size() << " characters: " << line;
-    }
+    wardtest::ExpectLinesShowWhole(engine, *dialog, *label, lines);
 }
 
 TEST_F(NS3AFitTest, EveryQuizAndTheScenesPanelsFit) {

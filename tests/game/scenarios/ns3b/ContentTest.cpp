@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/scenarios/ns3b/NS3B_TabQuestion.h"
+#include "game/scenarios/ContentAgreement.h"
 
 // Places of the fracture scenario's content that must tell the same story: the observations
 // the nurse reads out and the quiz that scores them, the foot examination's rationale in the
@@ -15,17 +16,8 @@
 // finding texts and their pictures' captions.
 namespace {
 
-std::string ContentPath(const std::string& file) {
-    const char* dir = std::getenv("WARDSIM_CONTENT_DIR");
-    return std::string(dir ? dir : "content") + "/" + file;
-}
-
-std::string Read(const std::string& file) {
-    std::ifstream in(ContentPath(file));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using wardtest::ContentPath;
+using wardtest::ReadContent;
 
 pugi::xml_document Load(const std::string& file) {
     pugi::xml_document doc;
@@ -75,7 +67,7 @@ TEST(NS3BContent, TheFootRationaleIsTheQuizDocumentsOwn) {
 // Each finding's picture is in the atlas, and its captions say what its text says.
 TEST(NS3BContent, EachFindingPictureIsInTheAtlasAndAgreesWithItsText) {
     auto exercises = Load("XML/NS3B_Exercises.xml");
-    auto atlas = nlohmann::json::parse(Read("art/NS3BAtlas.json"));
+    auto atlas = nlohmann::json::parse(ReadContent("art/NS3BAtlas.json"));
     const std::pair<const char*, const char*> captions[] = {
         {"pink", "pale"}, {"warm", "cool"}, {"1 s", "4 s"}, {"strong", "weak"}, {"no pitting", "3+ pitting"}};
     const char* finding[][2] = {{"pink", "pale"}, {"warm", "cool"}, {"1 sec", "4 sec"}, {"strong", "weak"},
@@ -86,7 +78,7 @@ TEST(NS3BContent, EachFindingPictureIsInTheAtlasAndAgreesWithItsText) {
         std::string picture =
             exercises.select_node(("/NS3B_Exercises/FootExercise/Question" + std::to_string(n) + "/Picture").c_str()).node().text().get();
         EXPECT_TRUE(atlas["sprites"].contains(picture)) << picture;
-        std::string svg = Read("art/src/NS3B/" + picture + ".svg");
+        std::string svg = ReadContent("art/src/NS3B/" + picture + ".svg");
         EXPECT_NE(svg.find(std::string("Right ") + captions[i].first + "<"), std::string::npos);
         EXPECT_NE(svg.find(std::string("Left ") + captions[i].second + "<"), std::string::npos);
         std::string text = ward::NS3B_TabQuestion::kFindings[i];
@@ -99,7 +91,6 @@ TEST(NS3BContent, EachFindingPictureIsInTheAtlasAndAgreesWithItsText) {
 
 #include <regex>
 
-#include "game/scenarios/ContentAgreement.h"
 
 namespace {
 

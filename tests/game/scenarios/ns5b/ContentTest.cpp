@@ -7,23 +7,15 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "game/scenarios/ContentAgreement.h"
 
 // Places of the shock scenario's content that must tell the same story: the numbers the nurse
 // reads out, the quizzes and exercises that use them, the pictures that show them, and the
 // exercise names the brief's debrief counts.
 namespace {
 
-std::string ContentPath(const std::string& file) {
-    const char* dir = std::getenv("WARDSIM_CONTENT_DIR");
-    return std::string(dir ? dir : "content") + "/" + file;
-}
-
-std::string Read(const std::string& file) {
-    std::ifstream in(ContentPath(file));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using wardtest::ContentPath;
+using wardtest::ReadContent;
 
 TEST(NS5BContentTest, EachNumberOfThePatientIsTheSameWhereverItAppears) {
     struct Case {
@@ -44,7 +36,7 @@ TEST(NS5BContentTest, EachNumberOfThePatientIsTheSameWhereverItAppears) {
         {"38.4", {"graphs/NS5B.scxml", "XML/NS5B_CaseNote.xml"}},
     };
     for (const Case& c : cases)
-        for (const char* file : c.files) EXPECT_NE(Read(file).find(c.value), std::string::npos) << c.value << " in " << file;
+        for (const char* file : c.files) EXPECT_NE(ReadContent(file).find(c.value), std::string::npos) << c.value << " in " << file;
 }
 
 // The answers the number question and the site question judge are the dose the quizzes and
@@ -56,7 +48,7 @@ TEST(NS5BContentTest, TheAdrenalineAnswersAgreeWithTheRationale) {
     EXPECT_STREQ(ex.select_node("//FillIn/Field2Answer").node().text().get(), "5");
     EXPECT_STREQ(ex.select_node("//MCQImage/Correct").node().text().get(), "1");
     EXPECT_NE(std::string(ex.select_node("//MCQImage/Option1Caption").node().text().get()).find("thigh"), std::string::npos);
-    std::string quiz = Read("XML/NS5B_Quiz.xml");
+    std::string quiz = ReadContent("XML/NS5B_Quiz.xml");
     for (const char* taught : {"500 micrograms (0.5 mL of 1 mg/mL, 1:1000)", "repeat after 5 minutes", "anterolateral middle third of the thigh"})
         EXPECT_NE(quiz.find(taught), std::string::npos) << taught;
 }
