@@ -82,7 +82,9 @@ inline void ExpectAgreements(const std::vector<Agreement>& rows) {
             for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             return t;
         };
-        if (foundA && foundB) EXPECT_EQ(lower(ma[1].str()), lower(mb[1].str())) << r.what;
+        if (foundA && foundB) {
+            EXPECT_EQ(lower(ma[1].str()), lower(mb[1].str())) << r.what;
+        }
     }
 }
 

@@ -113,7 +113,9 @@ TEST(NS2AContent, TheStoryTheResultsAndTheRationalesAgreeWithTheNoteAndTheQuizze
     pugi::xml_node q6 = quiz.select_node("//Quiz[ID='6']").node();
     int right = q6.child("Answer").text().as_int(), i = 1;
     for (pugi::xml_node o : q6.child("OptionList").children("Option"))
-        if (i++ == right) EXPECT_GE(hb2, Number(o.text().get(), "(\\d+) g/L"));
+        if (i++ == right) {
+            EXPECT_GE(hb2, Number(o.text().get(), "(\\d+) g/L"));
+        }
 
     const std::pair<const char*, const char*> shown[] = {
         {"DragDrop", "S2_DropWhy"}, {"Matching2", "S2_Match2Why"}, {"Matching", "S2_Match1Why"}, {"Stomach", "S3_StomachWhy"}};
