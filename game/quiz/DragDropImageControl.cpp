@@ -4,12 +4,15 @@
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Transform.h"
 #include "engine/widgets/Atlas.h"
 #include "engine/widgets/Grid.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Sprite.h"
+#include "engine/widgets/UIRoot.h"
 #include "game/effects/ChildObject.h"
 #include "game/quiz/DragItemName.h"
+#include "game/quiz/QuizLayout.h"
 #include "game/quiz/SceneArt.h"
 
 namespace ward {
@@ -84,6 +87,7 @@ bool DragDropImageControl::SetupDragDrop(const std::string& question, int answer
         if (auto* parts = made->GetComponent<ChildObject>(); parts && parts->label) parts->label->SetText(optionName[i]);
         optionSprite.emplace_back(picture);
     }
+    LayoutCaptions();
     optionGrid->Reposition();
     isSetup = true;
     return true;
@@ -120,6 +124,74 @@ void DragDropImageControl::SelectObject(int number) {
     selectedAnswer.assign(selectedAnswer.size(), false);
     engine::Callback verdict = right ? correctEvent : wrongEvent;
     verdict();
+}
+
+void DragDropImageControl::LayoutCaptions() {
+    engine::Grid* grid = optionGrid.Get();
+    if (!grid) return;
+    if (!laidOut_) {
+        laidOut_ = true;
+        cellWidth_ = grid->cellWidth;
+        cellHeight_ = grid->cellHeight;
+        perLine_ = grid->maxPerLine;
+        if (backgroundSprite) {
+            windowHeight_ = backgroundSprite->height();
+            for (engine::GameObject* child : backgroundSprite->gameObject().children())
+                if (child) inWindow_.push_back({child, child->transform().localPosition().y});
+        }
+    }
+    auto moveWindow = [&](float extra) {
+        if (!backgroundSprite) return;
+        backgroundSprite->SetHeight(windowHeight_ + extra);
+        for (Placed& o : inWindow_)
+            if (o.object) {
+                engine::Vec3 p = o.object->transform().localPosition();
+                o.object->transform().SetLocalPosition({p.x, o.y + extra / 2, p.z});
+            }
+    };
+    grid->cellWidth = cellWidth_;
+    grid->cellHeight = cellHeight_;
+    grid->maxPerLine = perLine_;
+    moveWindow(0);
+    std::vector<engine::Label*> captions;
+    for (auto& s : optionSprite) {
+        auto* parts = s ? s->gameObject().GetComponent<ChildObject>() : nullptr;
+        if (parts && parts->label) captions.push_back(parts->label.Get());
+    }
+    if (captions.empty()) return;
+    float width = captions.front()->width(), height = captions.front()->height();
+    // Where the template's captions hold their names at a readable size, they stay as they are.
+    if (std::all_of(captions.begin(), captions.end(),
+                    [&](engine::Label* c) { return QuizLayout::ShrinksReadably(*c, {width, height}); }))
+        return;
+    if (perLine_ > 2) {
+        grid->maxPerLine = 2;
+        grid->cellWidth = cellWidth_ * 2;
+        width += cellWidth_;
+    }
+    float tallest = height;
+    for (engine::Label* c : captions) {
+        float top = c->transform().localPosition().y + height / 2;
+        c->SetWidth(width);
+        float h = QuizLayout::RowHeight(*c, c->text(), width, height, 0);
+        c->SetHeight(h);
+        engine::Vec3 p = c->transform().localPosition();
+        c->transform().SetLocalPosition({p.x, top - h / 2, p.z});
+        tallest = std::max(tallest, h);
+    }
+    grid->cellHeight = cellHeight_ + tallest - height;
+    if (!backgroundSprite) return;
+    // The window's bottom moves down to below the last line of pictures and its captions.
+    int n = static_cast<int>(captions.size());
+    int lines = (n + grid->maxPerLine - 1) / std::max(grid->maxPerLine, 1);
+    const engine::Label* last = captions.back();
+    float gridY = grid->transform().localPosition().y;
+    float captionBottom = gridY - static_cast<float>(lines - 1) * grid->cellHeight + last->transform().localPosition().y -
+                          last->height() / 2;
+    float extra = std::max(0.0f, kWindowMargin - windowHeight_ / 2 - captionBottom);
+    if (engine::UIRoot* root = backgroundSprite->root())
+        extra = std::min(extra, std::max(0.0f, root->size().y - 2 * kScreenMargin - windowHeight_));
+    moveWindow(extra);
 }
 
 void DragDropImageControl::OnDisable() { ClearOptions(); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/quiz/GrowingRows.h"
 #include "game/quiz/SingleAnswerControl.h"
 
 namespace engine {
@@ -26,12 +27,10 @@ public:
     std::vector<engine::Handle<engine::Sprite>> optionSprite;
     engine::Handle<engine::Sprite> pageButton;  // shown only while the rows take more than one page
     engine::Handle<engine::Label> pageLabel;
-    static constexpr float kScreenMargin = 20; 
-    static constexpr float kRowTextMargin = 14;  // the fixed rows' text inset  // kept free above and below a grown window
 
     void OnClick_NextPage();
-    int page() const { return page_; }
-    int pageCount() const { return static_cast<int>(pageStarts_.size()); }
+    int page() const { return rows_.page(); }
+    int pageCount() const { return rows_.pageCount(); }
 
     bool SetupAndShowMCQ(const std::string& question, int answer, const std::vector<std::string>& option,
                          engine::Callback correct, engine::Callback wrong);
@@ -46,18 +45,9 @@ protected:
 
 private:
     void Highlight(int optionNumber);
-    // Rows as high as their texts, the window as high as they need, and the pages.
-    void Layout();
-    void ShowPage(int page);
     bool collected_ = false;
     int used_ = 0;  // rows with an option
-    // The template's layout, read at the first setup.
-    float windowHeight_ = 0, rowsTop_ = 0, rowsBottom_ = 0, rowHeight_ = 0, rowGap_ = 0, questionY_ = 0, submitY_ = 0,
-          pageY_ = 0;
-    engine::Handle<engine::Sprite> window_;
-    std::vector<float> rowHeights_;
-    std::vector<int> pageStarts_;
-    int page_ = 0;
+    GrowingRows rows_;
 };
 
 }  // namespace ward

@@ -1,5 +1,7 @@
 #include "game/quiz/MCQReferenceControl.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/widgets/Atlas.h"
@@ -45,8 +47,17 @@ bool MCQReferenceControl::SetupMCQ(const std::string& question, int answer, cons
         if (!row) continue;
         bool used = i < option.size();
         row->SetActive(used);
-        if (used) label->SetText(option[i]);
+        label->SetText(used ? option[i] : std::string());
     }
+    if (!collected_) {
+        collected_ = true;
+        engine::GameObject* question = questionLabel ? &questionLabel->gameObject() : nullptr;
+        engine::GameObject* thumb = tumbnailImageSprite ? &tumbnailImageSprite->gameObject() : nullptr;
+        engine::GameObject* submit = submitButtonSprite ? &submitButtonSprite->gameObject() : nullptr;
+        rows_.Collect(optionLabel, {question, thumb}, {submit}, pageButton.Get(), pageLabel.Get(), DebugName());
+    }
+    used_ = static_cast<int>(std::min(option.size(), optionLabel.size()));
+    rows_.Layout(used_);
     LoadPicture(imageName);
     return true;
 }
@@ -124,6 +135,7 @@ void MCQReferenceControl::OnEnable() {
     SelectOption(-1);
     ShowSubmit(false);
     if (zoomPanel) zoomPanel->SetActive(false);
+    if (collected_) rows_.Layout(used_);  // the screen may have turned since the setup
 }
 
 }  // namespace ward

@@ -134,6 +134,17 @@ std::vector<engine::Handle<Label>> FixedRows(PanelBuilder& b, Control* c, GameOb
     return labels;
 }
 
+// Turns the pages of fixed rows that do not fit on a small screen.
+template <typename Control>
+void PageButton(PanelBuilder& b, GameObject* w, Control* c, Callback onClick) {
+    Sprite* page = b.AddSprite("PageButton", "button_wide", {260, 80}, 3, w, {-420, -290});
+    B::Clickable(page, std::move(onClick));
+    c->pageLabel = b.Caption(page, "", 30, 10);
+    c->pageLabel->SetColor(Color::White());
+    c->pageButton = page;
+    page->gameObject().SetActive(false);
+}
+
 void BuildMCQLong(GameObject& root) {
     auto b = Builder(root);
     auto* c = root.AddComponent<MCQLongControl>();
@@ -143,13 +154,7 @@ void BuildMCQLong(GameObject& root) {
     c->questionLabel = Question(b, c->scrollViewQuestion.Get(), 1100, 65, 28);
     c->optionLabel = FixedRows(b, c, w, 125, 95, 105, 24);
     c->submitButtonSprite = SubmitButton(b, w, Callback::Of(c, &MCQLongControl::OnClick_Submit));
-    // Turns the pages of rows that do not fit on a small screen.
-    Sprite* page = b.AddSprite("PageButton", "button_wide", {260, 80}, 3, w, {-420, -290});
-    B::Clickable(page, Callback::Of(c, &MCQLongControl::OnClick_NextPage));
-    c->pageLabel = b.Caption(page, "", 30, 10);
-    c->pageLabel->SetColor(Color::White());
-    c->pageButton = page;
-    page->gameObject().SetActive(false);
+    PageButton(b, w, c, Callback::Of(c, &MCQLongControl::OnClick_NextPage));
 }
 
 void BuildMCQImage(GameObject& root) {
@@ -193,6 +198,7 @@ void BuildMCQReference(GameObject& root) {
     B::Clickable(c->tumbnailImageSprite.Get(), Callback::Of(c, &MCQReferenceControl::OnClick_Magnify));
     c->optionLabel = FixedRows(b, c, w, 100, 80, 95, 24);
     c->submitButtonSprite = SubmitButton(b, w, Callback::Of(c, &MCQReferenceControl::OnClick_Submit));
+    PageButton(b, w, c, Callback::Of(c, &MCQReferenceControl::OnClick_NextPage));
 
     // The enlarged picture over the whole screen, above the window.
     GameObject* zoom = b.Object("ZoomPanel", &root);
@@ -262,6 +268,7 @@ void BuildDragDropImage(GameObject& root) {
     auto b = Builder(root);
     auto* c = root.AddComponent<DragDropImageControl>();
     GameObject* w = Window(b);
+    c->backgroundSprite = w->GetComponent<Sprite>();
     c->questionLabel = b.AddLabel("QuestionLabel", "", 28, 2, w, {0, 270});
     c->questionLabel->SetSize(1100, 100);
     c->questionLabel->SetOverflow(Label::Overflow::ShrinkContent);

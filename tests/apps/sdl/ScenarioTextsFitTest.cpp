@@ -78,7 +78,8 @@ constexpr Screen kScreens[] = {{kSide, kSide * 3 / 2}, {kSide * 3 / 2, kSide}, {
 
 // The panels whose rows and captions grow on small windows instead of shrinking their text.
 bool HeldToMinimum(const std::string& path) {
-    for (const char* panel : {"UIRoot/Panel_MCQLong/", "UIRoot/Panel_MCQImage/"})
+    for (const char* panel : {"UIRoot/Panel_MCQLong/", "UIRoot/Panel_MCQImage/", "UIRoot/Panel_MCQReference/",
+                              "UIRoot/Panel_DragDropImage/"})
         if (path.rfind(panel, 0) == 0) return true;
     return false;
 }

@@ -5,6 +5,9 @@
 #include "engine/widgets/Grid.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Panel.h"
+#include "engine/widgets/Sprite.h"
+#include "engine/widgets/UIRoot.h"
+#include "engine/widgets/UISystem.h"
 #include "game/quiz/DragDropDialog.h"
 #include "game/quiz/DragDropImageControl.h"
 #include "game/quiz/DragDropSurfaceForDialog.h"
@@ -194,3 +197,40 @@ TEST_F(DragDropDialogTest, AnItemWithoutTextIsLoggedAndShowsNothing) {
 }
 
 }  // namespace
+
+// A caption that would shrink below the readable size on a phone: the pictures stand two to a
+// line under captions twice as wide that wrap, and the window grows to hold the last ones. Short
+// captions keep the template's four to a line.
+TEST_F(DragDropTest, CaptionsWrapReadablyOnASmallScreen) {
+    auto* p = Panel<DragDropImageControl>(RP::DragDropImage);
+    engine.Service<engine::UISystem>().minTextPixels = 14;
+    uiRoot->fitWidth = true;
+    engine.application().SetScreenSize(480, 720);
+    const std::vector<std::string> names = {"Oxygen mask with bag", "Inhaler", "Peak flow meter", "Nebuliser with a mouthpiece"};
+    auto caption = [&](int i) { return driver.FindPath(kGrid + std::to_string(i) + "/Caption")->GetComponent<engine::Label>(); };
+
+    Open();
+    EXPECT_EQ(p->optionGrid->maxPerLine, 4);
+    EXPECT_EQ(caption(0)->height(), 40);
+    p->CloseDragDrop();
+    Frames(1);
+
+    ASSERT_TRUE(p->SetupAndShowDragDrop("Drag", 2, {false, true, false, true}, names, {"a", "b", "c", "d"},
+                                        verdicts->RightCallback(), verdicts->WrongCallback()));
+    Frames(1);
+    EXPECT_EQ(p->optionGrid->maxPerLine, 2);
+    float windowBottom = -p->backgroundSprite->height() / 2;
+    for (int i = 0; i < 4; ++i) {
+        engine::Label* c = caption(i);
+        EXPECT_GE(c->finalFontSize(), 38) << names[i];
+        EXPECT_FALSE(c->clipped()) << names[i];
+        EXPECT_GT(c->worldRect().yMin, p->backgroundSprite->worldRect().yMin) << names[i] << " hangs below the window";
+    }
+    EXPECT_LT(windowBottom, -340);  // grown
+    // The captions of the first line end above the pictures of the second.
+    auto* below = driver.FindPath(kGrid + "2")->GetComponent<engine::Sprite>();
+    EXPECT_GT(caption(0)->worldRect().yMin, below->worldRect().yMax - 0.5f);
+    DropOption(1);
+    DropOption(3);
+    EXPECT_EQ(verdicts->right, 1);
+}

@@ -359,3 +359,54 @@ TEST_F(SingleAnswerTest, ReferencePictureEnlargesAndZooms) {
 }
 
 }  // namespace
+
+// The reference question's rows keep the readable size on a phone as the long-option rows do,
+// the question and its thumbnail moving up with the window's top; the design screen keeps the
+// template's rows.
+TEST_F(SingleAnswerTest, ReferenceRowsGrowAndPageOnASmallScreen) {
+    auto* p = Panel<MCQReferenceControl>(RP::MCQReference);
+    const std::string w = "UIRoot/Panel_MCQReference/Window/";
+    engine.Service<engine::UISystem>().minTextPixels = 14;
+    uiRoot->fitWidth = true;
+    auto row = [&](int i) { return driver.FindPath(w + "Option" + std::to_string(i + 1))->GetComponent<engine::Sprite>(); };
+    auto show = [&](std::size_t length) {
+        std::vector<std::string> options;
+        for (char c : std::string("ABCD")) {
+            std::string text;
+            while (text.size() < length) text += std::string(4, c) + " ";
+            options.push_back(text);
+        }
+        ASSERT_TRUE(p->SetupAndShowMCQ("Q", 0, "wide", options, verdicts->RightCallback(), verdicts->WrongCallback()));
+        Frames(1);
+    };
+    float thumbY = p->tumbnailImageSprite->transform().localPosition().y;
+
+    engine.application().SetScreenSize(1280, 720);
+    show(40);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(row(i)->height(), 80) << i;
+    EXPECT_EQ(p->tumbnailImageSprite->transform().localPosition().y, thumbY);
+    p->CloseMCQ();
+
+    engine.application().SetScreenSize(480, 720);
+    show(200);
+    EXPECT_EQ(p->pageCount(), 1);
+    float bottom = p->tumbnailImageSprite->transform().localPosition().y - p->tumbnailImageSprite->height() / 2;
+    EXPECT_GT(p->tumbnailImageSprite->transform().localPosition().y, thumbY);
+    for (int i = 0; i < 4; ++i) {
+        engine::Label* l = p->optionLabel[static_cast<std::size_t>(i)].Get();
+        EXPECT_GE(l->finalFontSize(), 38) << i;
+        EXPECT_FALSE(l->clipped()) << i;
+        EXPECT_LT(row(i)->transform().localPosition().y + row(i)->height() / 2, bottom + 0.5f) << "rows overlap " << i;
+        bottom = row(i)->transform().localPosition().y - row(i)->height() / 2;
+    }
+    EXPECT_LT(p->submitButtonSprite->transform().localPosition().y + 40, bottom) << "the submit button covers a row";
+    p->CloseMCQ();
+
+    show(1000);
+    ASSERT_EQ(p->pageCount(), 2);
+    EXPECT_FALSE(Shown(w + "Option3"));
+    Tap(w + "PageButton");
+    EXPECT_TRUE(Shown(w + "Option3"));
+    EXPECT_FALSE(Shown(w + "Option1"));
+    EXPECT_GE(p->optionLabel[2]->finalFontSize(), 38);
+}
