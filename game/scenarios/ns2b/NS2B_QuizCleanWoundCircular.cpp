@@ -20,12 +20,7 @@ void NS2B_QuizCleanWoundCircular::OnEnable() {
     attempt = 0;
     dragging_ = false;
     verdicts_.Reset();
-    spriteListener = gameObject().GetComponentInChildren<SpriteEventListener>();
-    if (!spriteListener) {
-        engine::Log::Error("{}: no drag listener among the panel's children; the stroke cannot be drawn", DebugName());
-        return;
-    }
-    FollowStroke(*this, spriteListener.Get(), true);
+    spriteListener = FollowPanelStroke(*this);
 }
 
 void NS2B_QuizCleanWoundCircular::OnDisable() {

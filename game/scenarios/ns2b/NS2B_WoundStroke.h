@@ -7,7 +7,9 @@
 // top left with y down; every position the strokes read goes through StrokeSpace, the only
 // place the two conventions meet.
 #include "engine/math/Vec.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/Callback.h"
+#include "engine/scene/GameObject.h"
 #include "game/flow/VerdictGate.h"
 #include "game/quiz/SpriteEventListener.h"
 
@@ -43,6 +45,19 @@ void FollowStroke(Stroke& stroke, SpriteEventListener* listener, bool follow) {
         listener->OnEventOnDrag.Unsubscribe(&stroke, &Stroke::OnSpriteDrag);
         listener->OnEventOnDragEnd.Unsubscribe(&stroke, &Stroke::OnSpriteDragEnd);
     }
+}
+
+// Finds the panel's drag listener among the stroke's children and follows it; logs and
+// returns null when there is none, since then the stroke cannot be drawn.
+template <class Stroke>
+SpriteEventListener* FollowPanelStroke(Stroke& stroke) {
+    auto* listener = stroke.gameObject().template GetComponentInChildren<SpriteEventListener>();
+    if (!listener) {
+        engine::Log::Error("{}: no drag listener among the panel's children; the stroke cannot be drawn", stroke.DebugName());
+        return nullptr;
+    }
+    FollowStroke(stroke, listener, true);
+    return listener;
 }
 
 // The two-try rule of this scenario's exercises: the first wrong answer plays the try-again
